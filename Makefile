@@ -1,0 +1,54 @@
+# The commands of the README. Each one installs what is missing first, so that a fresh clone on a
+# Debian machine needs nothing but `make run` or `make test`.
+
+PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+JOBS ?= $(shell nproc)
+CALLER_DIR := $(CURDIR)
+ifdef MAKE_CALLER_DIR
+CALLER_DIR := $(MAKE_CALLER_DIR)
+endif
+
+.PHONY: run build test bench fuzz soak install uninstall deps format clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+run: build
+	cd "$(CALLER_DIR)" && "$(CURDIR)/build/vrchovar"
+
+test: deps
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+	ctest --preset test -j $(JOBS)
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	scripts/run-bench build/bench
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/run-fuzz build/fuzz $(FUZZ_SECONDS)
+
+soak: deps
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+	VRCHOVAR_SOAK_EVENTS=200000 build/test/tests/vrchovar_tests --gtest_filter='Soak*'
+
+install: build
+	cmake --install build --prefix "$(PREFIX)"
+
+uninstall:
+	scripts/uninstall build "$(PREFIX)"
+
+format:
+	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,53 @@
+// The seam between the emulated PC and the outside world. A host shows frames, delivers input,
+// tells the time and waits. Two hosts implement it: the SDL window (sdl_host) and the scripted host
+// of the tests (scripted_host). Nothing above the platform sees this interface.
+//
+// What a host must provide, operation by operation:
+//   ShowFrame      show this logical screen, fitted into the display area; keep it for redraws
+//   WaitEvents     deliver every pending event to the input; when none is pending, wait for one
+//                  at most timeout_us; return whether anything was delivered
+//   NowMicros      a monotonic clock
+//   TimeOfDayMicros the wall clock, for seeding the random generator
+//   FrameIntervalMicros the shortest time between two shown frames (a display refresh)
+//   PointingDevicePresent whether a mouse can be read at all
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/host_keys.h"
+
+// 0xAARRGGBB for every colour index.
+using Palette = std::array<uint32_t, 256>;
+
+// One logical screen as the emulated display shows it: 8-bit colour indices, row by row, with the
+// mouse cursor already drawn over it.
+struct Frame {
+  int width = 0;
+  int height = 0;
+  const uint8_t* pixels = nullptr;
+  const Palette* palette = nullptr;
+};
+
+// What a host reports. Pointer positions are fractions of the display area (0 to 1 across the
+// shown screen, outside that range while a button holds the pointer captured).
+class HostInput {
+ public:
+  virtual ~HostInput() = default;
+  virtual void KeyDown(Key key, Modifiers modifiers) = 0;
+  virtual void TextTyped(char32_t character) = 0;
+  virtual void PointerMoved(double x, double y) = 0;
+  virtual void ButtonChanged(MouseButton button, bool down) = 0;
+  virtual void QuitRequested() = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual void ShowFrame(const Frame& frame) = 0;
+  virtual bool WaitEvents(HostInput& input, uint64_t timeout_us) = 0;
+  virtual uint64_t NowMicros() = 0;
+  virtual uint64_t TimeOfDayMicros() = 0;
+  virtual uint64_t FrameIntervalMicros() = 0;
+  virtual bool PointingDevicePresent() = 0;
+};

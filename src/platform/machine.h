@@ -1,0 +1,47 @@
+// The emulated PC as a whole: the host it runs on, the screen it shows (the text console or a
+// graphics screen), and the input poll that every waiting operation goes through. A poll shows the
+// next frame when one is due and something changed, hands host input to the keyboard and the mouse
+// driver, and blocks briefly when nothing is new, so that busy-polling loops cost no CPU.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace machine {
+
+// A graphics screen: 8-bit indices; colour_mask is 15 for a 16-colour screen, 255 for 256 colours.
+struct Screen {
+  int width = 0;
+  int height = 0;
+  uint8_t colour_mask = 15;
+  std::vector<uint8_t> pixels;
+  const Palette* palette = nullptr;
+};
+
+// Starts a run of the program on this host: every platform module is reset to its power-on state.
+void Start(Host& host);
+// Ends the run; the host is no longer used.
+void Stop();
+Host& CurrentHost();
+
+// The graphics screen, or nullptr while the text console is shown.
+Screen* GraphicsScreen();
+Screen& OpenGraphicsScreen(int width, int height, uint8_t colour_mask, const Palette& palette);
+void CloseGraphicsScreen();
+
+// Size of what is shown now: the graphics screen, or the 640 x 400 text console.
+int ShownWidth();
+int ShownHeight();
+
+// Tells the machine that what it shows has changed (drawing, console output, the cursor).
+void Touch();
+
+// One input poll: used by KeyPressed, ReadKey, the mouse driver's read and between Delay's slices.
+void Poll();
+// Waits this long on the host's clock, polling so that input is kept and the window stays alive.
+void Wait(uint64_t micros);
+uint64_t NowMicros();
+
+}  // namespace machine
