@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ extern uint32_t RandSeed;
 uint16_t Random(uint16_t range);  // 0 to range - 1; Random(0) is 0
 void Randomize();                 // seeds from the host's time of day
 int32_t Round(double value);      // halves away from zero; runtime error 207 outside 32 bits
+
+// Tests may replace the generator by a script of results; an empty function restores it.
+using RandomScript = std::function<uint16_t(uint16_t range)>;
+void SetRandomScript(RandomScript script);
 uint8_t UpCase(uint8_t character);
 
 // Thrown to end the program: unwinds to the top of the run, which closes the window.
