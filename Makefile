@@ -4,10 +4,8 @@
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
-CALLER_DIR := $(CURDIR)
-ifdef MAKE_CALLER_DIR
-CALLER_DIR := $(MAKE_CALLER_DIR)
-endif
+# The shell's working directory, also under `make -C`: where `make run` starts the program.
+CALLER_DIR := $(or $(PWD),$(CURDIR))
 
 .PHONY: run build test bench fuzz soak install uninstall deps format clean
 
