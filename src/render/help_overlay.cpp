@@ -1,0 +1,50 @@
+// The help overlay: a light-grey box grows from its middle over the picture, then the title and
+// the key list are written on it in black, and one key closes it. The caller redraws the relief.
+#include "render/help_overlay.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "app/key_list.h"
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "platform/int16.h"
+
+namespace {
+
+// The y of each key line above the text's base; one line's place (198) stays empty so that the
+// last three lines stand apart.
+constexpr std::array<int, 12> kKeyLineY = {90, 102, 114, 126, 138, 150, 162, 174, 186, 210, 222, 234};
+
+void GrowBox(int centreX, int quarterY) {
+  SetFillStyle(SolidFill, 7);
+  for (int i = 1; i <= 200; ++i) {
+    Bar(Wrap16(centreX - i), Wrap16(quarterY - i / 2 + 30), Wrap16(centreX + i),
+        Wrap16(quarterY + i / 2 + 30));
+    Delay(1);
+  }
+}
+
+void WriteText(int centreX, int textBase) {
+  SetColor(0);
+  const uint16_t titleFont = static_cast<uint16_t>(InstallUserFont("simp"));
+  SetTextStyle(titleFont, HorizDir, 3);
+  OutTextXY(Wrap16(centreX - 45), Wrap16(textBase + 40), "Napoveda");
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  for (size_t line = 0; line < KeyListLines.size(); ++line) {
+    OutTextXY(Wrap16(centreX - 160), Wrap16(textBase + kKeyLineY[line]), KeyListLines[line]);
+  }
+}
+
+}  // namespace
+
+// The mouse cursor is left as it is: it stays visible over the box.
+void ShowHelp(bool viewMode) {
+  const int centreX = GetMaxX() / 2;
+  const int quarterY = GetMaxY() / 4;
+  const int textBase = viewMode ? 70 : 0;
+  GrowBox(centreX, quarterY);
+  WriteText(centreX, textBase);
+  ReadKey();
+}
