@@ -1,0 +1,246 @@
+// The main program: the text start-up screen, the start-up of the graphics and the relief, the
+// main loop (mouse step, keyboard drain, key tests, redraw) and the switch between Edit mode and
+// View mode.
+#include "app/main_program.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/file_commands.h"
+#include "app/globals.h"
+#include "app/relief.h"
+#include "mouse/mouse.h"
+#include "platform/console.h"
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "platform/int16.h"
+#include "platform/machine.h"
+#include "platform/runtime.h"
+#include "render/help_overlay.h"
+#include "render/relief_renderer.h"
+#include "tools/relief_rotation.h"
+#include "tools/terrain_generator.h"
+#include "tools/vertex_drag.h"
+
+namespace {
+
+constexpr uint8_t kEscape = 27;
+constexpr uint8_t kEnter = 13;
+constexpr int16_t kEditMode = 2;
+constexpr int16_t kViewMode = 4;
+constexpr int kKeyColumn = 32;  // key texts begin in column 33
+
+// The key marker of a key: double quote, space, the key, space, double quote.
+std::string KeyMarker(char key) {
+  return std::string("\" ") + key + " \"";
+}
+
+std::string KeyLine(std::string_view description, std::string_view key_text) {
+  std::string line(description);
+  line.resize(kKeyColumn, ' ');
+  return line.append(key_text);
+}
+
+std::string ArrowLine(std::string_view text, std::string_view arrows) {
+  return std::string(text).append(arrows);
+}
+
+void ShowStartupScreen() {
+  const std::string up(1, '\x18');
+  const std::string down(1, '\x19');
+  const std::string right(1, '\x1A');
+  const std::string left(1, '\x1B');
+  const std::array<std::string, 19> lines = {
+      "",
+      "Vrchovar v1.4",
+      "by",
+      "Zbyhovek",
+      "",
+      std::string(34, ' ') + up,
+      ArrowLine("Posouvani reliefu" + std::string(16, ' '), left + " " + right),
+      std::string(34, ' ') + down,
+      "Otaceni reliefu" + std::string(14, ' ') + KeyMarker(',') + "," + KeyMarker('.'),
+      KeyLine("Tato napoveda", KeyMarker('h')),
+      KeyLine("Vygenerovani nahodneho terenu", KeyMarker('r')),
+      KeyLine("Polygon / WireFrame zobrazeni", KeyMarker('g')),
+      KeyLine("Koeficient zvetseni (View mod)", "+ / -(NumPad)"),
+      KeyLine("View / Edit mod", "Enter"),
+      KeyLine("Ulozeni reliefu (Edit mod)", KeyMarker('s')),
+      KeyLine("Nacteni reliefu (Edit mod)", KeyMarker('l')),
+      "Konec" + std::string(28, ' ') + "Esc",
+      "",
+      "Pokracujte libovolnou klavesou...",
+  };
+  for (const std::string& line : lines) WriteLn(line);
+}
+
+// The anchor vertex at 40 pixels from the right edge, at y 250 for its own height.
+void ResetOrigin() {
+  OriginX = Wrap16(GetMaxX() - 40);
+  OriginY = Wrap16(250 - static_cast<long long>(TheRelief(43, 43).H) * Scale);
+}
+
+void OpenEditScreen() {
+  GraphDriver = Detect;
+  GraphMode = kEditMode;
+  InitGraph(GraphDriver, GraphMode, " ");
+  GraphStatus = GraphResult();
+}
+
+void OpenViewScreen() {
+  GraphDriver = InstallUserDriver("svga256", nullptr);
+  GraphMode = kViewMode;
+  InitGraph(GraphDriver, GraphMode, "");
+  GraphStatus = GraphResult();
+}
+
+// From the key that left the start-up screen to the first picture; false when graphics failed.
+bool StartUp() {
+  RedrawPending = false;
+  QuitRequested = false;
+  Randomize();
+  ClrScr();
+  Scale = 3;
+  PolygonMode = false;
+  ViewMode = false;
+  InitRelief();
+  OpenEditScreen();
+  MouseReset(0);
+  if (GraphStatus != grOk) return false;
+  ResetOrigin();
+  DrawRelief(OriginX, OriginY, Scale, PolygonMode, TheRelief);
+  MouseShow();
+  MouseUseArrow();
+  return true;
+}
+
+// Enter: the other screen, with the origin recomputed for it; the scale and the relief stay.
+void SwitchMode() {
+  CloseGraph();
+  if (ViewMode) {
+    OpenEditScreen();
+    MouseReset(0);
+    MouseShow();
+    MouseUseArrow();
+    ResetOrigin();
+    ViewMode = false;
+  } else {
+    OpenViewScreen();
+    ResetOrigin();
+    ViewMode = true;
+  }
+  RedrawPending = true;
+}
+
+void Pan(int16_t& origin, int direction) {
+  origin = Wrap16(origin + 5LL * direction * Scale);
+  RedrawPending = true;
+}
+
+void ZoomIn() {
+  if (!ViewMode) return;
+  Scale = Wrap16(Scale + 1);
+  RedrawPending = true;
+}
+
+void ZoomOut() {
+  if (!ViewMode || Scale <= 1) return;
+  Scale = Wrap16(Scale - 1);
+  RedrawPending = true;
+}
+
+void Rotate(char direction) {
+  RotateRelief(TheRelief, direction);
+  RedrawPending = true;
+  LastKey = 0;
+}
+
+// Every matching row acts, top to bottom; only "K", "M", "H" and "P" among the capitals.
+void TestKeys() {
+  if (LastKey == kEscape) QuitRequested = true;
+  // "+" and "-" are tested twice and act twice: the program's own behaviour.
+  if (LastKey == '+') ZoomIn();
+  if (LastKey == '-') ZoomOut();
+  if (LastKey == 'K') Pan(OriginX, -1);
+  if (LastKey == 'M') Pan(OriginX, +1);
+  if (LastKey == 'H') Pan(OriginY, -1);
+  if (LastKey == 'P') Pan(OriginY, +1);
+  if (LastKey == '+') ZoomIn();
+  if (LastKey == '-') ZoomOut();
+  if (LastKey == 's') {
+    if (!ViewMode) SaveRelief();
+    LastKey = 0;
+  }
+  if (LastKey == 'l') {
+    if (!ViewMode) LoadRelief();
+    LastKey = 0;
+  }
+  if (LastKey == kEnter) SwitchMode();
+  if (LastKey == 'h') {
+    ShowHelp(ViewMode);
+    RedrawPending = true;
+  }
+  if (LastKey == ',') Rotate('L');
+  if (LastKey == '.') Rotate('R');
+  if (LastKey == 'g') {
+    PolygonMode = !PolygonMode;
+    RedrawPending = true;
+  }
+  if (LastKey == 'r') {
+    GenerateRelief(TheRelief);
+    RedrawPending = true;
+  }
+}
+
+// Only the last character read survives. An extended key gives 0 and then its second code, so it
+// acts as the character of that code (the arrows as "K", "M", "H", "P", Alt+Z as ","): the
+// program's own behaviour.
+void DrainKeyboard() {
+  while (KeyPressed()) LastKey = ReadKey();
+}
+
+void RedrawIfPending() {
+  if (!RedrawPending) return;
+  MouseHide();
+  DrawRelief(OriginX, OriginY, Scale, PolygonMode, TheRelief);
+  MouseShow();
+  RedrawPending = false;
+}
+
+void RunMainLoop() {
+  do {
+    DragVertex();
+    DrainKeyboard();
+    TestKeys();
+    RedrawIfPending();
+    LastKey = 0;
+  } while (!QuitRequested);
+}
+
+void RunProgram() {
+  ShowStartupScreen();
+  ReadKey();
+  if (!StartUp()) return;
+  RunMainLoop();
+  CloseGraph();
+}
+
+}  // namespace
+
+int RunVrchovar(Host& host) {
+  machine::Start(host);
+  int exit_code = 0;
+  try {
+    ResetProgramState();
+    ResetMouseUnit();
+    RunProgram();
+  } catch (const ProgramHalt& halt) {
+    exit_code = halt.exit_code;
+  } catch (...) {
+    machine::Stop();
+    throw;
+  }
+  machine::Stop();
+  return exit_code;
+}
