@@ -1,0 +1,7 @@
+// The message that a save or a load failed, in the file chooser's style: a grey box with black
+// text over the lower right of the picture, shown until a key or a left click.
+#pragma once
+
+#include <string_view>
+
+void ShowFileErrorMessage(std::string_view text);

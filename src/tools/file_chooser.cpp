@@ -1,0 +1,273 @@
+// The file chooser dialog: the relief files of the current directory, ten names to a page, in a
+// grey box over the lower right of the picture, with a column of buttons beside it. A left click
+// picks a name, two arrow buttons page, "Zpet" or Esc back out, and when saving "Novy" opens the
+// entry of a new name. Buttons act while the left button is down, not on release.
+#include "tools/file_chooser.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mouse/mouse.h"
+#include "platform/crt.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr std::string_view ReliefPattern = "*.rds";
+constexpr std::string_view ReliefExtension = ".rds";
+constexpr std::string_view PageUpGlyph = "\x1e";
+constexpr std::string_view PageDownGlyph = "\x1f";
+
+constexpr uint8_t BackspaceCode = 8;
+constexpr uint8_t EnterCode = 13;
+constexpr uint8_t EscapeCode = 27;
+
+constexpr size_t LinesPerPage = 10;
+constexpr uint16_t PageStep = 10;
+constexpr size_t NewNameLimit = 8;
+constexpr int16_t CharacterWidth = 8;
+// A name longer than the box is shown with the whole characters that fit from x 490 to its
+// right edge at 595; the dialog still returns the whole name.
+constexpr size_t ShownNameLimit = (595 - 490 + 1) / CharacterWidth;
+
+struct DialogState {
+  DialogState(bool allow_new, std::string& chosen) : AllowNew(allow_new), result(chosen) {}
+
+  bool AllowNew;
+  std::string& result;
+  uint16_t EntryCount = 0;
+  uint16_t FirstShown = 0;
+  std::array<std::string, LinesPerPage> PageNames;
+  bool DialogDone = false;
+};
+
+struct MouseSample {
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  bool Left = false;
+};
+
+MouseSample ReadMouse() {
+  MouseSample sample;
+  bool right = false;
+  bool middle = false;
+  MouseRead(sample.X, sample.Y, sample.Left, right, middle);
+  return sample;
+}
+
+// Strictly inside the open rectangle from (x1, y1) to (x2, y2), with the left button down.
+bool PressedInside(const MouseSample& mouse, int x1, int y1, int x2, int y2) {
+  return mouse.Left && x1 < mouse.X && mouse.X < x2 && y1 < mouse.Y && mouse.Y < y2;
+}
+
+bool OnBackButton(const MouseSample& mouse) { return PressedInside(mouse, 600, 342, 640, 358); }
+bool OnPageUpButton(const MouseSample& mouse) { return PressedInside(mouse, 610, 320, 630, 340); }
+bool OnPageDownButton(const MouseSample& mouse) { return PressedInside(mouse, 610, 360, 630, 380); }
+bool OnNewButton(const MouseSample& mouse) { return PressedInside(mouse, 600, 389, 640, 405); }
+
+// The line (0 to 9) of the list under a click left of x 595; a row above or below the ten lines
+// is no line.
+std::optional<size_t> ClickedLine(const MouseSample& mouse) {
+  if (!mouse.Left || mouse.X >= 595) return std::nullopt;
+  const long row = (static_cast<long>(mouse.Y) - 300) / 11;
+  if (mouse.Y < 300 || row >= static_cast<long>(LinesPerPage)) return std::nullopt;
+  return static_cast<size_t>(row);
+}
+
+// Grows a box from the point (540, 355) in the current fill: to (485, 300, 595, 410) when right
+// is 540, to (485, 300, 640, 410) when it is 585.
+void GrowBox(int16_t right) {
+  for (int16_t i = 1; i <= 55; ++i) {
+    Bar(static_cast<int16_t>(540 - i), static_cast<int16_t>(355 - i),
+        static_cast<int16_t>(right + i), static_cast<int16_t>(355 + i));
+    Delay(5);
+  }
+}
+
+void DrawBackButton() {
+  Bar(600, 342, 640, 358);
+  OutTextXY(605, 346, "Zpet");
+}
+
+uint16_t CountEntries() {
+  SearchRec search;
+  uint16_t count = 0;
+  FindFirst(ReliefPattern, Archive, search);
+  while (DosError == 0) {
+    count = static_cast<uint16_t>(count + 1);
+    FindNext(search);
+  }
+  return count;
+}
+
+// Reads the page that starts at FirstShown with a fresh search of the directory.
+void ReadPage(DialogState& dialog) {
+  dialog.PageNames.fill(std::string());
+  SearchRec search;
+  FindFirst(ReliefPattern, Archive, search);
+  for (uint16_t skipped = 0; DosError == 0 && skipped < dialog.FirstShown; ++skipped) {
+    FindNext(search);
+  }
+  for (size_t line = 0; line < LinesPerPage && DosError == 0; ++line) {
+    dialog.PageNames[line] = search.Name;
+    FindNext(search);
+  }
+}
+
+int EntriesFromFirstShown(const DialogState& dialog) {
+  return static_cast<int>(dialog.EntryCount) - static_cast<int>(dialog.FirstShown);
+}
+
+// The button column; a page glyph is dark grey when its page cannot be shown.
+void DrawButtons(const DialogState& dialog) {
+  SetFillStyle(SolidFill, 7);
+  Bar(610, 320, 630, 340);
+  if (dialog.FirstShown == 0) SetColor(8);
+  OutTextXY(616, 326, PageUpGlyph);
+  Bar(610, 360, 630, 380);
+  SetColor(0);
+  // Grey only when fewer than ten entries remain, while the step needs more than ten: on a last
+  // page of exactly ten names the glyph stays black although the button does nothing.
+  if (EntriesFromFirstShown(dialog) < 10) SetColor(8);
+  OutTextXY(616, 366, PageDownGlyph);
+  SetColor(0);
+  DrawBackButton();
+  if (dialog.AllowNew) {
+    Bar(600, 389, 640, 405);
+    OutTextXY(605, 393, "Novy");
+  }
+}
+
+void DrawLines(const DialogState& dialog) {
+  SetColor(0);
+  for (size_t line = 0; line < LinesPerPage; ++line) {
+    const std::string& name = dialog.PageNames[line];
+    if (name.empty()) continue;
+    OutTextXY(490, static_cast<int16_t>(301 + 11 * line),
+              std::string_view(name).substr(0, ShownNameLimit));
+  }
+}
+
+void BuildPage(DialogState& dialog) {
+  ReadPage(dialog);
+  SetFillStyle(SolidFill, 7);
+  SetColor(0);
+  MouseHide();
+  GrowBox(540);
+  DrawButtons(dialog);
+  DrawLines(dialog);
+  dialog.result.clear();
+  MouseShow();
+}
+
+bool IsNameCharacter(uint8_t character) {
+  const uint8_t upper = UpCase(character);
+  return (upper >= 'A' && upper <= 'Z') || (character >= '0' && character <= '9');
+}
+
+struct NameEntry {
+  std::string NewName;
+  int16_t CaretX = 0;  // always 8 times the length of NewName
+  bool EntryDone = false;
+};
+
+void ApplyEntryKey(DialogState& dialog, NameEntry& entry, uint8_t character) {
+  if (character == EnterCode) {
+    entry.EntryDone = true;
+    dialog.DialogDone = true;
+    entry.NewName += ReliefExtension;
+    dialog.result = entry.NewName;
+  } else if (character == BackspaceCode && !entry.NewName.empty()) {
+    SetFillStyle(SolidFill, 7);
+    Bar(static_cast<int16_t>(482 + entry.CaretX), 306, static_cast<int16_t>(490 + entry.CaretX),
+        314);
+    entry.CaretX = static_cast<int16_t>(entry.CaretX - CharacterWidth);
+    entry.NewName.pop_back();
+  } else if (character == EscapeCode) {
+    entry.EntryDone = true;
+  } else if (IsNameCharacter(character) && entry.NewName.size() < NewNameLimit) {
+    // Kept as typed: a lower-case letter stays lower case.
+    const char typed = static_cast<char>(character);
+    entry.NewName += typed;
+    OutTextXY(static_cast<int16_t>(490 + entry.CaretX), 306, std::string_view(&typed, 1));
+    entry.CaretX = static_cast<int16_t>(entry.CaretX + CharacterWidth);
+  }
+}
+
+// The entry of a new name, over the list and the button column. Enter ends the dialog with the
+// typed name and the extension; Esc and "Zpet" return to the list.
+void EnterNewName(DialogState& dialog) {
+  NameEntry entry;
+  MouseHide();
+  SetColor(0);
+  SetFillStyle(SolidFill, 0);
+  GrowBox(585);
+  SetFillStyle(SolidFill, 7);
+  DrawBackButton();
+  Bar(485, 300, 595, 320);
+  MouseShow();
+  do {
+    if (OnBackButton(ReadMouse())) entry.EntryDone = true;
+    // An extended key arrives as 0, which is dropped, and then its scan code, which is judged
+    // like a typed character: the cursor keys type H, K, M and P.
+    if (KeyPressed()) ApplyEntryKey(dialog, entry, ReadKey());
+  } while (dialog.result.empty() && !entry.EntryDone);
+}
+
+enum class PassEnd { Stay, LeaveList };
+
+// One pass of the list view; the checks run in this order in every pass.
+PassEnd ListPass(DialogState& dialog) {
+  const MouseSample mouse = ReadMouse();
+  if (const std::optional<size_t> line = ClickedLine(mouse)) {
+    dialog.result = dialog.PageNames[*line];  // an empty line selects nothing
+  }
+  if (OnBackButton(mouse)) dialog.DialogDone = true;
+  if (KeyPressed() && ReadKey() == EscapeCode) dialog.DialogDone = true;
+  if (OnPageUpButton(mouse) && dialog.FirstShown > 0) {
+    dialog.FirstShown = static_cast<uint16_t>(dialog.FirstShown - PageStep);
+    return PassEnd::LeaveList;
+  }
+  if (OnPageDownButton(mouse) && EntriesFromFirstShown(dialog) > 10) {
+    dialog.FirstShown = static_cast<uint16_t>(dialog.FirstShown + PageStep);
+    return PassEnd::LeaveList;
+  }
+  if (dialog.AllowNew && OnNewButton(mouse)) {
+    EnterNewName(dialog);
+    return PassEnd::LeaveList;
+  }
+  return PassEnd::Stay;
+}
+
+bool Finished(const DialogState& dialog) { return !dialog.result.empty() || dialog.DialogDone; }
+
+// Blacks out the button column and the list box; the caller redraws the picture.
+void CloseDialog() {
+  SetFillStyle(SolidFill, 0);
+  SetColor(0);
+  MouseHide();
+  Bar(600, 320, 640, 409);
+  GrowBox(540);
+  MouseShow();
+}
+
+}  // namespace
+
+void ChooseFile(bool AllowNew, std::string& result) {
+  DialogState dialog(AllowNew, result);
+  dialog.EntryCount = CountEntries();
+  // A page step or a name entry that does not end the dialog builds the page again, read afresh
+  // from the directory.
+  do {
+    BuildPage(dialog);
+    while (ListPass(dialog) == PassEnd::Stay && !Finished(dialog)) {
+    }
+  } while (!Finished(dialog));
+  CloseDialog();
+}
