@@ -4,11 +4,11 @@
 #include "app/main_program.h"
 
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "app/file_commands.h"
 #include "app/globals.h"
+#include "app/key_list.h"
 #include "app/relief.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
@@ -29,50 +29,14 @@ constexpr uint8_t kEscape = 27;
 constexpr uint8_t kEnter = 13;
 constexpr int16_t kEditMode = 2;
 constexpr int16_t kViewMode = 4;
-constexpr int kKeyColumn = 32;  // key texts begin in column 33
 
-// The key marker of a key: double quote, space, the key, space, double quote.
-std::string KeyMarker(char key) {
-  return std::string("\" ") + key + " \"";
-}
-
-std::string KeyLine(std::string_view description, std::string_view key_text) {
-  std::string line(description);
-  line.resize(kKeyColumn, ' ');
-  return line.append(key_text);
-}
-
-std::string ArrowLine(std::string_view text, std::string_view arrows) {
-  return std::string(text).append(arrows);
-}
-
+// The banner, the key list and the prompt, one line each, after whatever the console showed.
 void ShowStartupScreen() {
-  const std::string up(1, '\x18');
-  const std::string down(1, '\x19');
-  const std::string right(1, '\x1A');
-  const std::string left(1, '\x1B');
-  const std::array<std::string, 19> lines = {
-      "",
-      "Vrchovar v1.4",
-      "by",
-      "Zbyhovek",
-      "",
-      std::string(34, ' ') + up,
-      ArrowLine("Posouvani reliefu" + std::string(16, ' '), left + " " + right),
-      std::string(34, ' ') + down,
-      "Otaceni reliefu" + std::string(14, ' ') + KeyMarker(',') + "," + KeyMarker('.'),
-      KeyLine("Tato napoveda", KeyMarker('h')),
-      KeyLine("Vygenerovani nahodneho terenu", KeyMarker('r')),
-      KeyLine("Polygon / WireFrame zobrazeni", KeyMarker('g')),
-      KeyLine("Koeficient zvetseni (View mod)", "+ / -(NumPad)"),
-      KeyLine("View / Edit mod", "Enter"),
-      KeyLine("Ulozeni reliefu (Edit mod)", KeyMarker('s')),
-      KeyLine("Nacteni reliefu (Edit mod)", KeyMarker('l')),
-      "Konec" + std::string(28, ' ') + "Esc",
-      "",
-      "Pokracujte libovolnou klavesou...",
-  };
-  for (const std::string& line : lines) WriteLn(line);
+  constexpr std::array<std::string_view, 5> kBanner = {"", "Vrchovar v1.4", "by", "Zbyhovek", ""};
+  for (std::string_view line : kBanner) WriteLn(line);
+  for (std::string_view line : KeyListLines) WriteLn(line);
+  WriteLn("");
+  WriteLn("Pokracujte libovolnou klavesou...");
 }
 
 // The anchor vertex at 40 pixels from the right edge, at y 250 for its own height.
