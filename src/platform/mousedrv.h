@@ -19,6 +19,8 @@ void SetButton(MouseButton button, bool down);
 
 int VisibilityCounter();
 bool CursorVisible();
+// Interrupt 33h calls since power-on, counting those ignored for want of a pointing device.
+uint32_t CallsReceived();
 // Draws the cursor into a copy of the shown screen: new = (old AND screen bit) XOR cursor bit.
 void DrawCursor(uint8_t* pixels, int width, int height, uint8_t colour_mask);
 

@@ -1,0 +1,141 @@
+// DOS services: software interrupts (33h reaches the mouse driver), far pointers that name blocks
+// of the program's memory, the BIOS data area, and the directory search.
+#include "platform/dos.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <climits>
+#include <vector>
+
+#include "platform/mousedrv.h"
+
+int16_t DosError = 0;
+
+namespace {
+
+constexpr uint8_t kMouseInterrupt = 0x33;
+// Segment numbers of registered blocks start here, clear of the BIOS data area's segment 40h.
+constexpr uint16_t kFirstBlockSegment = 0x1000;
+constexpr int16_t kNoMoreFiles = 18;
+constexpr int16_t kPathNotFound = 3;
+
+std::vector<const void*>& Blocks() {
+  static std::vector<const void*> blocks;
+  return blocks;
+}
+
+std::array<uint8_t, 256>& BiosData() {
+  static std::array<uint8_t, 256> bytes{};
+  return bytes;
+}
+
+uint8_t LowerCase(char character) {
+  auto byte = static_cast<uint8_t>(character);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char x, char y) { return LowerCase(x) == LowerCase(y); });
+}
+
+// "*.ext" matches names that end in ".ext" with something before it; any other pattern matches
+// only the name it spells. Case never matters.
+bool Matches(std::string_view pattern, std::string_view name) {
+  if (!pattern.starts_with('*')) return EqualIgnoringCase(pattern, name);
+  std::string_view suffix = pattern.substr(1);
+  return name.size() > suffix.size() &&
+         EqualIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
+}
+
+// A regular file, or a link to one; stat never opens the file, so FIFOs and devices are safe.
+bool IsRegularFile(const std::string& name, struct stat& info) {
+  return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The current directory's names that the pattern matches, without dot-files, in byte order. A
+// directory that fails to read ends the listing where it failed.
+bool ListDirectory(std::string_view pattern, std::vector<std::string>& names) {
+  DIR* directory = opendir(".");
+  if (directory == nullptr) return false;
+  while (const dirent* entry = readdir(directory)) {
+    std::string name = entry->d_name;
+    struct stat info;
+    if (name.starts_with('.') || !Matches(pattern, name) || !IsRegularFile(name, info)) continue;
+    names.push_back(std::move(name));
+  }
+  closedir(directory);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+void Deliver(SearchRec& record) {
+  if (record.next >= record.entries.size()) {
+    DosError = kNoMoreFiles;
+    return;
+  }
+  record.Name = record.entries[record.next++];
+  record.Attr = Archive;
+  struct stat info;
+  record.Size = IsRegularFile(record.Name, info)
+                    ? static_cast<int32_t>(std::min<off_t>(info.st_size, INT32_MAX))
+                    : 0;
+  DosError = 0;
+}
+
+}  // namespace
+
+void Intr(uint8_t interrupt_number, Registers& registers) {
+  if (interrupt_number == kMouseInterrupt) mousedrv::HandleInterrupt(registers);
+}
+
+uint16_t Seg(const void* block) {
+  std::vector<const void*>& blocks = Blocks();
+  auto found = std::find(blocks.begin(), blocks.end(), block);
+  if (found == blocks.end()) found = blocks.insert(blocks.end(), block);
+  return static_cast<uint16_t>(kFirstBlockSegment + (found - blocks.begin()));
+}
+
+uint16_t Ofs(const void*) { return 0; }
+
+const uint8_t* FarPointer(uint16_t segment, uint16_t offset) {
+  const std::vector<const void*>& blocks = Blocks();
+  if (segment < kFirstBlockSegment) return nullptr;
+  auto index = static_cast<size_t>(segment - kFirstBlockSegment);
+  if (index >= blocks.size()) return nullptr;
+  return static_cast<const uint8_t*>(blocks[index]) + offset;
+}
+
+uint8_t& BiosDataByte(uint16_t offset) {
+  assert(offset < BiosData().size());
+  return BiosData()[offset];
+}
+
+void FindFirst(std::string_view pattern, uint8_t, SearchRec& record) {
+  record.entries.clear();
+  record.next = 0;
+  if (!ListDirectory(pattern, record.entries)) {
+    DosError = kPathNotFound;
+    return;
+  }
+  Deliver(record);
+}
+
+void FindNext(SearchRec& record) { Deliver(record); }
+
+namespace dos {
+
+void Reset() {
+  Blocks().clear();
+  BiosData().fill(0);
+  BiosData()[0x49] = 3;  // the current video mode: 80 x 25 colour text
+  DosError = 0;
+}
+
+}  // namespace dos

@@ -1,0 +1,192 @@
+// The emulated resident mouse driver: functions 0 (reset), 1 (show), 2 (hide), 3 (read) and 9
+// (graphics cursor shape) of interrupt 33h, over the pointer and buttons the host reports. The
+// cursor is drawn over each shown frame, never into the framebuffer. Without a pointing device the
+// driver is not installed: every call returns the registers as they came.
+#include "platform/mousedrv.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace mousedrv {
+namespace {
+
+struct CursorShape {
+  std::array<uint16_t, 16> screen_mask{};
+  std::array<uint16_t, 16> cursor_mask{};
+};
+
+// A cursor from its picture: "." keeps the pixel, "B" makes it black, "W" all ones. Bit 15 is the
+// leftmost pixel of a row.
+constexpr CursorShape ShapeFromPicture(const std::array<std::string_view, 16>& rows) {
+  CursorShape shape;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    uint16_t screen = 0xFFFF;
+    uint16_t cursor = 0;
+    for (size_t column = 0; column < rows[row].size(); ++column) {
+      auto bit = static_cast<uint16_t>(0x8000u >> column);
+      if (rows[row][column] != '.') screen = static_cast<uint16_t>(screen & ~bit);
+      if (rows[row][column] == 'W') cursor = static_cast<uint16_t>(cursor | bit);
+    }
+    shape.screen_mask[row] = screen;
+    shape.cursor_mask[row] = cursor;
+  }
+  return shape;
+}
+
+// The driver's own cursor until a program sets one: a plain arrowhead.
+constexpr CursorShape kDefaultShape = ShapeFromPicture({
+    "B",
+    "BB",
+    "BWB",
+    "BWWB",
+    "BWWWB",
+    "BWWWWB",
+    "BWWWWWB",
+    "BWWWWWWB",
+    "BWWWBBBB",
+    "BWWB",
+    "BWB",
+    "BB",
+    "B",
+});
+
+struct DriverState {
+  int counter = -1;  // the cursor is drawn only at 0
+  CursorShape shape = kDefaultShape;
+  int hot_x = 0;
+  int hot_y = 0;
+  double pointer_x = 0.5;  // fractions of the display area
+  double pointer_y = 0.5;
+  uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  uint32_t calls = 0;
+};
+
+DriverState& Driver() {
+  static DriverState state;
+  return state;
+}
+
+int ToPixel(double fraction, int size) {
+  double pixel = std::floor(fraction * size);
+  return static_cast<int>(std::clamp(pixel, 0.0, static_cast<double>(size - 1)));
+}
+
+void SetCounter(int counter) {
+  bool was_visible = CursorVisible();
+  Driver().counter = counter;
+  if (CursorVisible() != was_visible) machine::Touch();
+}
+
+void ResetDriver(Registers& registers) {
+  DriverState& d = Driver();
+  SetCounter(-1);
+  d.shape = kDefaultShape;
+  d.hot_x = 0;
+  d.hot_y = 0;
+  registers.AX = 0xFFFF;  // installed
+  registers.BX = 3;       // buttons
+}
+
+void ReadPointer(Registers& registers) {
+  machine::Poll();
+  const DriverState& d = Driver();
+  registers.CX = static_cast<uint16_t>(ToPixel(d.pointer_x, machine::ShownWidth()));
+  registers.DX = static_cast<uint16_t>(ToPixel(d.pointer_y, machine::ShownHeight()));
+  registers.BX = d.buttons;
+}
+
+// The mask block at ES:DX: 16 screen-mask words, then 16 cursor-mask words, little-endian.
+void SetShape(const Registers& registers) {
+  const uint8_t* block = FarPointer(registers.ES, registers.DX);
+  if (block == nullptr) return;
+  DriverState& d = Driver();
+  d.hot_x = static_cast<int16_t>(registers.BX);
+  d.hot_y = static_cast<int16_t>(registers.CX);
+  for (size_t row = 0; row < 16; ++row) {
+    d.shape.screen_mask[row] = static_cast<uint16_t>(block[2 * row] | block[2 * row + 1] << 8);
+    d.shape.cursor_mask[row] =
+        static_cast<uint16_t>(block[32 + 2 * row] | block[32 + 2 * row + 1] << 8);
+  }
+  if (CursorVisible()) machine::Touch();
+}
+
+}  // namespace
+
+void Reset() { Driver() = DriverState{}; }
+
+void HandleInterrupt(Registers& registers) {
+  DriverState& d = Driver();
+  ++d.calls;
+  if (!machine::CurrentHost().PointingDevicePresent()) return;
+  switch (registers.AX) {
+    case 0:
+      ResetDriver(registers);
+      break;
+    case 1:
+      SetCounter(std::min(d.counter + 1, 0));
+      break;
+    case 2:
+      SetCounter(std::max(d.counter - 1, int{INT16_MIN}));
+      break;
+    case 3:
+      ReadPointer(registers);
+      break;
+    case 9:
+      SetShape(registers);
+      break;
+    default:
+      break;
+  }
+}
+
+void SetPointer(double x, double y) {
+  DriverState& d = Driver();
+  int width = machine::ShownWidth();
+  int height = machine::ShownHeight();
+  bool moved = ToPixel(x, width) != ToPixel(d.pointer_x, width) ||
+               ToPixel(y, height) != ToPixel(d.pointer_y, height);
+  d.pointer_x = x;
+  d.pointer_y = y;
+  if (moved && CursorVisible()) machine::Touch();
+}
+
+void SetButton(MouseButton button, bool down) {
+  auto bit = static_cast<uint16_t>(1u << static_cast<unsigned>(button));
+  uint16_t& buttons = Driver().buttons;
+  buttons = static_cast<uint16_t>(down ? buttons | bit : buttons & ~bit);
+}
+
+int VisibilityCounter() { return Driver().counter; }
+
+bool CursorVisible() { return Driver().counter == 0; }
+
+uint32_t CallsReceived() { return Driver().calls; }
+
+void DrawCursor(uint8_t* pixels, int width, int height, uint8_t colour_mask) {
+  const DriverState& d = Driver();
+  int left = ToPixel(d.pointer_x, width) - d.hot_x;
+  int top = ToPixel(d.pointer_y, height) - d.hot_y;
+  for (int row = 0; row < 16; ++row) {
+    int y = top + row;
+    if (y < 0 || y >= height) continue;
+    uint16_t screen = d.shape.screen_mask[static_cast<size_t>(row)];
+    uint16_t cursor = d.shape.cursor_mask[static_cast<size_t>(row)];
+    for (int column = 0; column < 16; ++column) {
+      int x = left + column;
+      if (x < 0 || x >= width) continue;
+      int bit = 15 - column;
+      uint8_t keep = ((screen >> bit) & 1) != 0 ? colour_mask : 0;
+      uint8_t flip = ((cursor >> bit) & 1) != 0 ? colour_mask : 0;
+      uint8_t& pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                              static_cast<size_t>(x)];
+      pixel = static_cast<uint8_t>((pixel & keep) ^ flip);
+    }
+  }
+}
+
+}  // namespace mousedrv
