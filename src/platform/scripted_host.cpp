@@ -27,9 +27,9 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    char32_t value = length == 1 ? byte : byte & (0x7F >> length);
+    char32_t value = length == 1 ? byte : byte & (0x7Fu >> length);
     for (int k = 1; k < length; ++k) {
-      value = (value << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+      value = (value << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
     }
     characters.push_back(value);
     i += static_cast<size_t>(length);
