@@ -43,7 +43,7 @@ install: build
 	cmake --install build --prefix "$(PREFIX)"
 
 uninstall:
-	scripts/uninstall build "$(PREFIX)"
+	scripts/uninstall build
 
 format:
 	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
