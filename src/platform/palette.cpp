@@ -111,17 +111,11 @@ constexpr Palette MakePalette256() {
   return palette;
 }
 
-constexpr Palette kPalette16 = MakePalette16();
-constexpr Palette kPalette256 = MakePalette256();
-
 }  // namespace
 
-const Palette& StandardPalette16() {
-  return kPalette16;
-}
-const Palette& StandardPalette256() {
-  return kPalette256;
-}
+// Built at compile time, so they are ready before any other static object.
+constinit const Palette kPalette16 = MakePalette16();
+constinit const Palette kPalette256 = MakePalette256();
 
 void ConvertFrame(const Frame& frame, uint32_t* out, int out_pitch_pixels) {
   const Palette& palette = *frame.palette;
