@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "platform/png_writer.h"
 #include "platform/runtime.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -13,28 +14,6 @@ namespace {
 // mapping back to pixels gives exactly that pixel.
 double PixelCentre(int pixel, int size) {
   return (static_cast<double>(pixel) + 0.5) / static_cast<double>(size);
-}
-
-// Decodes UTF-8; a malformed sequence gives U+FFFD for its first byte.
-std::vector<char32_t> DecodeUtf8(std::string_view text) {
-  std::vector<char32_t> characters;
-  for (size_t i = 0; i < text.size();) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3
-                 : (byte >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
-      characters.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    char32_t value = length == 1 ? byte : byte & (0x7Fu >> length);
-    for (int k = 1; k < length; ++k) {
-      value = (value << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
-    }
-    characters.push_back(value);
-    i += static_cast<size_t>(length);
-  }
-  return characters;
 }
 
 }  // namespace
@@ -59,7 +38,7 @@ ScriptedHost& ScriptedHost::Key(::Key key, Modifiers modifiers) {
 }
 
 ScriptedHost& ScriptedHost::Text(std::string_view utf8) {
-  std::vector<char32_t> characters = DecodeUtf8(utf8);
+  std::u32string characters = DecodeUtf8(utf8);
   return Add([characters](HostInput& input) {
     for (char32_t character : characters) input.TextTyped(character);
   });
