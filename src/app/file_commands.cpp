@@ -25,51 +25,37 @@ struct FileFailure {
   std::string reason;
 };
 
-// The outcome of the file step just run, taken before anything else can replace the reason.
-std::optional<FileFailure> StepFailure() {
+// The first failure of the file steps just run, if any. While a failure is pending the runtime
+// skips the later steps, and Close only releases the file, so an unfinished new file is removed
+// and nothing is committed.
+std::optional<FileFailure> TakeFailure() {
   const int16_t code = IOResult();
   if (code == 0) return std::nullopt;
   return FileFailure{code, LastIOErrorReason()};
 }
 
-// Closes a file after a failed transfer; the runtime then discards an unfinished new file. The
-// close's own outcome adds nothing to the failure already found.
-void Abandon(TypedFile& file) {
-  Close(file);
-  IOResult();
-}
-
 std::optional<FileFailure> WriteReliefFile() {
+  const ReliefImage image = EncodeRelief(TheRelief);
   Assign(ReliefFile, FileName);
   Rewrite(ReliefFile, ReliefFileSize);
-  if (std::optional<FileFailure> failure = StepFailure()) return failure;
-  const ReliefImage image = EncodeRelief(TheRelief);
   Write(ReliefFile, image);
-  if (std::optional<FileFailure> failure = StepFailure()) {
-    Abandon(ReliefFile);
-    return failure;
-  }
-  Close(ReliefFile);
-  return StepFailure();
+  Close(ReliefFile);  // flushes, then renames the new file over the old one
+  return TakeFailure();
 }
 
+// Fills the image only; the relief is not touched here.
 std::optional<FileFailure> ReadReliefFile(ReliefImage& image) {
   Assign(ReliefFile, FileName);
   Reset(ReliefFile, ReliefFileSize);
-  if (std::optional<FileFailure> failure = StepFailure()) return failure;
   Read(ReliefFile, image);
-  if (std::optional<FileFailure> failure = StepFailure()) {
-    Abandon(ReliefFile);
-    return failure;
-  }
   Close(ReliefFile);
-  return StepFailure();
+  return TakeFailure();
 }
 
 void ReportFailure(std::string_view message, std::string_view action,
                    const FileFailure& failure) {
-  std::fprintf(stderr, "vrchovar: cannot %.*s \"%s\" (DOS error %d): %s\n",
-               static_cast<int>(action.size()), action.data(), FileName.c_str(), failure.code,
+  std::fprintf(stderr, "vrchovar: %.*s failed (DOS error %d): %s\n",
+               static_cast<int>(action.size()), action.data(), failure.code,
                failure.reason.c_str());
   ShowFileErrorMessage(std::string(message) + " (chyba " + std::to_string(failure.code) + ")");
 }
