@@ -40,9 +40,9 @@ uint8_t LowerCase(char character) {
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return LowerCase(x) == LowerCase(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerCase(x) == LowerCase(y);
+         });
 }
 
 // "*.ext" matches names that end in ".ext" with something before it; any other pattern matches
@@ -102,7 +102,9 @@ uint16_t Seg(const void* block) {
   return static_cast<uint16_t>(kFirstBlockSegment + (found - blocks.begin()));
 }
 
-uint16_t Ofs(const void*) { return 0; }
+uint16_t Ofs(const void*) {
+  return 0;
+}
 
 const uint8_t* FarPointer(uint16_t segment, uint16_t offset) {
   const std::vector<const void*>& blocks = Blocks();
@@ -127,7 +129,9 @@ void FindFirst(std::string_view pattern, uint8_t, SearchRec& record) {
   Deliver(record);
 }
 
-void FindNext(SearchRec& record) { Deliver(record); }
+void FindNext(SearchRec& record) {
+  Deliver(record);
+}
 
 namespace dos {
 

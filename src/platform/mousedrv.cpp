@@ -117,7 +117,9 @@ void SetShape(const Registers& registers) {
 
 }  // namespace
 
-void Reset() { Driver() = DriverState{}; }
+void Reset() {
+  Driver() = DriverState{};
+}
 
 void HandleInterrupt(Registers& registers) {
   DriverState& d = Driver();
@@ -161,11 +163,17 @@ void SetButton(MouseButton button, bool down) {
   buttons = static_cast<uint16_t>(down ? buttons | bit : buttons & ~bit);
 }
 
-int VisibilityCounter() { return Driver().counter; }
+int VisibilityCounter() {
+  return Driver().counter;
+}
 
-bool CursorVisible() { return Driver().counter == 0; }
+bool CursorVisible() {
+  return Driver().counter == 0;
+}
 
-uint32_t CallsReceived() { return Driver().calls; }
+uint32_t CallsReceived() {
+  return Driver().calls;
+}
 
 void DrawCursor(uint8_t* pixels, int width, int height, uint8_t colour_mask) {
   const DriverState& d = Driver();
@@ -182,8 +190,8 @@ void DrawCursor(uint8_t* pixels, int width, int height, uint8_t colour_mask) {
       int bit = 15 - column;
       uint8_t keep = ((screen >> bit) & 1) != 0 ? colour_mask : 0;
       uint8_t flip = ((cursor >> bit) & 1) != 0 ? colour_mask : 0;
-      uint8_t& pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
-                              static_cast<size_t>(x)];
+      uint8_t& pixel =
+          pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
       pixel = static_cast<uint8_t>((pixel & keep) ^ flip);
     }
   }

@@ -33,7 +33,9 @@ void Randomize() {
   RandSeed = static_cast<uint32_t>(micros ^ (micros >> 32));
 }
 
-void SetRandomScript(RandomScript script) { Script() = std::move(script); }
+void SetRandomScript(RandomScript script) {
+  Script() = std::move(script);
+}
 
 int32_t Round(double value) {
   double rounded = std::round(value);  // halves away from zero
@@ -53,7 +55,8 @@ void Halt(int exit_code) {
 }
 
 void RunError(int code, std::string_view location) {
-  std::string report = "Runtime error " + std::to_string(code) + " at " + std::string(location) + ".\n";
+  std::string report =
+      "Runtime error " + std::to_string(code) + " at " + std::string(location) + ".\n";
   std::fputs(report.c_str(), stderr);
   Halt(code);
 }

@@ -16,9 +16,13 @@ std::array<int, kStepCount>& Armed() {
 
 }  // namespace
 
-void FailNext(Step step, int host_error) { Armed()[static_cast<size_t>(step)] = host_error; }
+void FailNext(Step step, int host_error) {
+  Armed()[static_cast<size_t>(step)] = host_error;
+}
 
-void Clear() { Armed().fill(0); }
+void Clear() {
+  Armed().fill(0);
+}
 
 int Take(Step step) {
   int& armed = Armed()[static_cast<size_t>(step)];

@@ -48,7 +48,9 @@ IoState& Io() {
   return state;
 }
 
-bool ErrorPending() { return Io().result != 0; }
+bool ErrorPending() {
+  return Io().result != 0;
+}
 
 std::string DirectoryPart(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -136,7 +138,8 @@ int CreateTemporary(std::string& pattern) {
 
 // O_NONBLOCK: should the name have become a FIFO since it was checked, the open cannot block.
 int OpenForReading(const std::string& name) {
-  return Injected(Step::Open) ? -1 : open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return Injected(Step::Open) ? -1
+                              : open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 ssize_t ReadSome(int descriptor, uint8_t* bytes, size_t count) {
@@ -147,7 +150,9 @@ ssize_t WriteSome(int descriptor, const uint8_t* bytes, size_t count) {
   return Injected(Step::Write) ? -1 : write(descriptor, bytes, count);
 }
 
-int Flush(int descriptor) { return Injected(Step::Flush) ? -1 : fsync(descriptor); }
+int Flush(int descriptor) {
+  return Injected(Step::Flush) ? -1 : fsync(descriptor);
+}
 
 // The descriptor is released even when closing fails, as the host does.
 int CloseDescriptor(int descriptor) {
@@ -222,7 +227,9 @@ int CommitRewrite(int descriptor, const std::string& temporary, const std::strin
 
 }  // namespace
 
-void Assign(TypedFile& file, std::string_view name) { file.name = name; }
+void Assign(TypedFile& file, std::string_view name) {
+  file.name = name;
+}
 
 void Reset(TypedFile& file, size_t record_size) {
   if (ErrorPending()) return;
@@ -251,7 +258,8 @@ void Rewrite(TypedFile& file, size_t record_size) {
   mode_t mode = 0666 & ~CurrentUmask();
   struct stat existing;
   if (stat(target.c_str(), &existing) == 0) {
-    if (!S_ISREG(existing.st_mode)) return Fail(file, "Rewrite", kAccessDenied, "not a regular file");
+    if (!S_ISREG(existing.st_mode))
+      return Fail(file, "Rewrite", kAccessDenied, "not a regular file");
     // A file that may not be written is not replaced either.
     if (access(target.c_str(), W_OK) != 0) return FailHost(file, "Rewrite", Step::Create, errno);
     mode = existing.st_mode & 0777;
@@ -321,7 +329,9 @@ void Close(TypedFile& file) {
   }
 }
 
-void SetIOChecks(bool enabled) { Io().checks = enabled; }
+void SetIOChecks(bool enabled) {
+  Io().checks = enabled;
+}
 
 int16_t IOResult() {
   int16_t result = Io().result;
@@ -329,7 +339,9 @@ int16_t IOResult() {
   return result;
 }
 
-std::string LastIOErrorReason() { return Io().reason; }
+std::string LastIOErrorReason() {
+  return Io().reason;
+}
 
 namespace typed_files {
 
