@@ -1,0 +1,109 @@
+// The two-step scaling of frames into the SDL window.
+#include "platform/sdl_host_presenter.h"
+
+#include <SDL.h>
+
+#include "platform/palette.h"
+
+namespace sdl_host {
+namespace {
+
+void Destroy(SDL_Texture*& texture) {
+  if (texture) SDL_DestroyTexture(texture);
+  texture = nullptr;
+}
+
+SDL_Rect ToSdl(const display_area::Rect& rect) {
+  return {rect.x, rect.y, rect.width, rect.height};
+}
+
+}  // namespace
+
+Presenter::Presenter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+Presenter::~Presenter() {
+  ForgetTextures();
+}
+
+void Presenter::Keep(const Frame& frame) {
+  width_ = frame.width;
+  height_ = frame.height;
+  pixels_.assign(frame.pixels, frame.pixels + static_cast<size_t>(frame.width * frame.height));
+  palette_ = *frame.palette;
+}
+
+void Presenter::ForgetTextures() {
+  Destroy(frame_texture_);
+  Destroy(intermediate_);
+  frame_texture_width_ = frame_texture_height_ = 0;
+  intermediate_size_ = {};
+}
+
+display_area::Rect Presenter::Area() const {
+  int output_width = 0;
+  int output_height = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  return display_area::Fit(output_width, output_height);
+}
+
+void Presenter::Present() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (HasFrame() && UploadFrame()) {
+    const display_area::Rect area = Area();
+    const SDL_Rect destination = ToSdl(area);
+    const display_area::Size whole = display_area::WholeFactorSize(width_, height_, area);
+    SDL_Texture* intermediate = nullptr;
+    if (whole.width != area.width || whole.height != area.height) {
+      intermediate = IntermediateTexture(whole);
+    }
+    if (intermediate) {
+      SDL_SetRenderTarget(renderer_, intermediate);
+      SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, intermediate, nullptr, &destination);
+    } else {
+      SDL_RenderCopy(renderer_, frame_texture_, nullptr, &destination);
+    }
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+// Converts the kept frame into the streaming texture, made again when the screen size changed.
+bool Presenter::UploadFrame() {
+  if (!frame_texture_ || frame_texture_width_ != width_ || frame_texture_height_ != height_) {
+    Destroy(frame_texture_);
+    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (!frame_texture_) return false;
+    SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
+    frame_texture_width_ = width_;
+    frame_texture_height_ = height_;
+  }
+  void* out = nullptr;
+  int pitch_bytes = 0;
+  if (SDL_LockTexture(frame_texture_, nullptr, &out, &pitch_bytes) != 0) return false;
+  ConvertFrame(KeptFrame(), static_cast<uint32_t*>(out),
+               pitch_bytes / static_cast<int>(sizeof(uint32_t)));
+  SDL_UnlockTexture(frame_texture_);
+  return true;
+}
+
+// The render target of the whole-pixel enlargement; nullptr when the renderer has no targets, and
+// the frame is then fitted in one step.
+SDL_Texture* Presenter::IntermediateTexture(const display_area::Size& size) {
+  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  if (intermediate_ && intermediate_size_.width == size.width &&
+      intermediate_size_.height == size.height) {
+    return intermediate_;
+  }
+  Destroy(intermediate_);
+  intermediate_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    size.width, size.height);
+  if (!intermediate_) return nullptr;
+  SDL_SetTextureScaleMode(intermediate_, SDL_ScaleModeLinear);
+  intermediate_size_ = size;
+  return intermediate_;
+}
+
+}  // namespace sdl_host
