@@ -3,13 +3,11 @@
 #include "platform/dos.h"
 
 #include <dirent.h>
-#include <errno.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <climits>
 #include <vector>
 
 #include "platform/mousedrv.h"
