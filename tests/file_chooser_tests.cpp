@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ struct PageCase {
   uint8_t up_glyph;
   uint8_t down_glyph;
 };
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FileChooserPages : public ::testing::TestWithParam<PageCase> {};
 
@@ -102,6 +107,10 @@ struct EmptyDirectoryCase {
   bool closes;
   bool opens_entry;
 };
+
+void PrintTo(const EmptyDirectoryCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FileChooserInAnEmptyDirectory : public ::testing::TestWithParam<EmptyDirectoryCase> {};
 
@@ -157,6 +166,10 @@ struct ClickCase {
   int picked;  // the file that the click picks, or -1
 };
 
+void PrintTo(const ClickCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FileChooserClick : public ::testing::TestWithParam<ClickCase> {};
 
 // Saving over a picked name shows which one the click returned.
@@ -182,23 +195,28 @@ TEST_P(FileChooserClick, LeftOfTheButtonsPicksTheLineOfItsRowOnlyWithinTheTenLin
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FileChooserClick,
-    ::testing::Values(ClickCase{"TopOfFirstLine", {490, 300}, 0},
-                      ClickCase{"BottomOfTenthLine", {594, 409}, 9},
-                      ClickCase{"OutsideTheBoxOnTheLeft", {100, 355}, 5},
-                      ClickCase{"JustAboveTheList", {490, 299}, -1},
-                      ClickCase{"JustBelowTheList", {490, 410}, -1},
-                      ClickCase{"AtTheTopOfTheScreen", {0, 0}, -1},
-                      ClickCase{"AtTheBottomOfTheScreen", {0, 479}, -1},
-                      ClickCase{"OnTheRightEdgeOfTheBox", {595, 355}, -1}),
-    [](const ::testing::TestParamInfo<ClickCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FileChooserClick,
+                         ::testing::Values(ClickCase{"TopOfFirstLine", {490, 300}, 0},
+                                           ClickCase{"BottomOfTenthLine", {594, 409}, 9},
+                                           ClickCase{"OutsideTheBoxOnTheLeft", {100, 355}, 5},
+                                           ClickCase{"JustAboveTheList", {490, 299}, -1},
+                                           ClickCase{"JustBelowTheList", {490, 410}, -1},
+                                           ClickCase{"AtTheTopOfTheScreen", {0, 0}, -1},
+                                           ClickCase{"AtTheBottomOfTheScreen", {0, 479}, -1},
+                                           ClickCase{"OnTheRightEdgeOfTheBox", {595, 355}, -1}),
+                         [](const ::testing::TestParamInfo<ClickCase>& test) {
+                           return std::string(test.param.name);
+                         });
 
 struct EntryCase {
   const char* name;
   std::function<void(ScriptedHost&)> type;
   const char* saved_as;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FileChooserNameEntry : public ::testing::TestWithParam<EntryCase> {};
 
@@ -232,11 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"BackspaceMakesRoomAgain",
                   [](ScriptedHost& h) { h.Text("abcdefgh").Key(Key::Backspace).Text("xy"); },
                   "abcdefgx.rds"},
-        EntryCase{"ArrowKeysTypeTheirScanCodes",
-                  [](ScriptedHost& h) {
-                    h.Key(Key::Up).Key(Key::Left).Key(Key::Right).Key(Key::Down);
-                  },
-                  "HKMP.rds"}),
+        EntryCase{
+            "ArrowKeysTypeTheirScanCodes",
+            [](ScriptedHost& h) { h.Key(Key::Up).Key(Key::Left).Key(Key::Right).Key(Key::Down); },
+            "HKMP.rds"}),
     [](const ::testing::TestParamInfo<EntryCase>& test) { return std::string(test.param.name); });
 
 TEST(FileChooserNameEntry, BackspaceWipesTheCellOfTheLastCharacter) {
@@ -270,9 +287,16 @@ TEST(FileChooserNameEntry, BackspaceWipesTheCellOfTheLastCharacter) {
   EXPECT_EQ(boxes[2], boxes[0]);
 }
 
-class FileChooserLeavingTheEntry
-    : public ::testing::TestWithParam<std::pair<const char*, std::function<void(ScriptedHost&)>>> {
+struct LeaveCase {
+  const char* name;
+  std::function<void(ScriptedHost&)> leave;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FileChooserLeavingTheEntry : public ::testing::TestWithParam<LeaveCase> {};
 
 TEST_P(FileChooserLeavingTheEntry, ReturnsToTheListReadAgainFromTheDirectory) {
   ScratchDirectory directory;
@@ -284,7 +308,7 @@ TEST_P(FileChooserLeavingTheEntry, ReturnsToTheListReadAgainFromTheDirectory) {
   OpenSaveDialog(host);
   Click(host, kNew);
   host.Text("zz").Check([] { WriteBytes("added.rds", kFiller); });
-  GetParam().second(host);
+  GetParam().leave(host);
   host.Check([&] {
     EXPECT_EQ(log.PagesBuilt(), 2);
     EXPECT_FALSE(log.DialogClosed());
@@ -297,12 +321,10 @@ TEST_P(FileChooserLeavingTheEntry, ReturnsToTheListReadAgainFromTheDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileChooserLeavingTheEntry,
-    ::testing::Values(
-        std::pair<const char*, std::function<void(ScriptedHost&)>>{
-            "Escape", [](ScriptedHost& h) { h.Key(Key::Escape).Wait(kSettleMs); }},
-        std::pair<const char*, std::function<void(ScriptedHost&)>>{
-            "Back", [](ScriptedHost& h) { Click(h, kBack); }}),
-    [](const auto& test) { return std::string(test.param.first); });
+    ::testing::Values(LeaveCase{"Escape",
+                                [](ScriptedHost& h) { h.Key(Key::Escape).Wait(kSettleMs); }},
+                      LeaveCase{"Back", [](ScriptedHost& h) { Click(h, kBack); }}),
+    [](const ::testing::TestParamInfo<LeaveCase>& test) { return std::string(test.param.name); });
 
 TEST(FileChooserPass, EndsOnEscapeWithoutBuildingThePageClickedInTheSamePass) {
   ScratchDirectory directory;
@@ -367,9 +389,7 @@ TEST(FileChooserList, ShowsALongNameCutAtTheBoxEdgeAndReturnsItWhole) {
   StartInEditMode(host);
   log.Attach(host);
   OpenLoadDialog(host);
-  host.Check([&] {
-    EXPECT_EQ(log.LastPageNames(), std::vector<std::string>{"abcdefghijklm"});
-  });
+  host.Check([&] { EXPECT_EQ(log.LastPageNames(), std::vector<std::string>{"abcdefghijklm"}); });
   Click(host, LinePoint(1));
   host.Check([&] { EXPECT_EQ(Heights(TheRelief), Heights(pattern)); });
   host.Key(Key::Escape);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ struct SaveFailureCase {
   int dos_code;
 };
 
+void PrintTo(const SaveFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SaveReliefFailing : public FileCommandsRun,
                           public ::testing::WithParamInterface<SaveFailureCase> {};
 
@@ -129,16 +134,16 @@ TEST_P(SaveReliefFailing, KeepsTheOldFileTheReliefAndTheProgramAndShowsTheCode) 
   EXPECT_EQ(LineCount(errors), 1) << errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveReliefFailing,
-    ::testing::Values(SaveFailureCase{"CannotCreate", Step::Create, EACCES, 5},
-                      SaveFailureCase{"DiskFullWhileWriting", Step::Write, ENOSPC, 101},
-                      SaveFailureCase{"FlushFails", Step::Flush, EIO, 101},
-                      SaveFailureCase{"CloseFails", Step::Close, EIO, 101},
-                      SaveFailureCase{"RenameFails", Step::Rename, EACCES, 5}),
-    [](const ::testing::TestParamInfo<SaveFailureCase>& test) {
-      return std::string(test.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveReliefFailing,
+                         ::testing::Values(SaveFailureCase{"CannotCreate", Step::Create, EACCES, 5},
+                                           SaveFailureCase{"DiskFullWhileWriting", Step::Write,
+                                                           ENOSPC, 101},
+                                           SaveFailureCase{"FlushFails", Step::Flush, EIO, 101},
+                                           SaveFailureCase{"CloseFails", Step::Close, EIO, 101},
+                                           SaveFailureCase{"RenameFails", Step::Rename, EACCES, 5}),
+                         [](const ::testing::TestParamInfo<SaveFailureCase>& test) {
+                           return std::string(test.param.name);
+                         });
 
 // A name with nothing before the extension is refused like an invalid DOS name.
 TEST_F(SaveRelief, UnderEnterAloneFailsForTheNameDotRdsAndCreatesNothing) {
@@ -168,6 +173,10 @@ struct LoadCase {
   bool read_only;
   std::optional<std::pair<Step, int>> fault;  // a host call that fails, with its error
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::vector<uint8_t> PatternBytes(size_t size) {
   std::vector<uint8_t> bytes = ImageBytes(PatternRelief());
@@ -201,9 +210,8 @@ TEST_P(LoadRelief, ReplacesTheReliefOnlyByAWholeRecord) {
   OpenLoadDialog(host);
   Click(host, LinePoint(1));
   host.Wait(500).Check([&] { EXPECT_EQ(log.Drew(message), c.dos_code != 0); });
-  host.Text(" ").Wait(200).Check([&] {
-    EXPECT_EQ(Heights(TheRelief), Heights(c.loaded ? *c.loaded : before));
-  });
+  host.Text(" ").Wait(200).Check(
+      [&] { EXPECT_EQ(Heights(TheRelief), Heights(c.loaded ? *c.loaded : before)); });
   host.Key(Key::Escape);
   ::testing::internal::CaptureStderr();
   const int exit_code = RunProgram(host);
@@ -215,29 +223,34 @@ TEST_P(LoadRelief, ReplacesTheReliefOnlyByAWholeRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadRelief,
-    ::testing::Values(
-        LoadCase{"WholeRecord", [] { return PatternBytes(ReliefFileSize); }, PatternRelief(), 0,
-                 false, std::nullopt},
-        LoadCase{"LongerFileGivesItsFirstRecord", [] { return PatternBytes(ReliefFileSize + 1); },
-                 PatternRelief(), 0, false, std::nullopt},
-        LoadCase{"RingOfOtherHeightsIsKept", [] { return ImageBytes(WithRing(-5)); },
-                 WithRing(-5), 0, false, std::nullopt},
-        LoadCase{"ReadOnlyFile", [] { return PatternBytes(ReliefFileSize); }, PatternRelief(), 0,
-                 true, std::nullopt},
-        LoadCase{"ShortFileChangesNothing", [] { return PatternBytes(ReliefFileSize - 1); },
-                 std::nullopt, 100, false, std::nullopt},
-        LoadCase{"OpenFails", [] { return PatternBytes(ReliefFileSize); }, std::nullopt, 5, false,
-                 std::pair{Step::Open, EACCES}},
-        LoadCase{"ReadFails", [] { return PatternBytes(ReliefFileSize); }, std::nullopt, 100,
-                 false, std::pair{Step::Read, EIO}},
-        LoadCase{"CloseFails", [] { return PatternBytes(ReliefFileSize); }, std::nullopt, 101,
-                 false, std::pair{Step::Close, EIO}}),
+    ::testing::Values(LoadCase{"WholeRecord", [] { return PatternBytes(ReliefFileSize); },
+                               PatternRelief(), 0, false, std::nullopt},
+                      LoadCase{"LongerFileGivesItsFirstRecord",
+                               [] { return PatternBytes(ReliefFileSize + 1); }, PatternRelief(), 0,
+                               false, std::nullopt},
+                      LoadCase{"RingOfOtherHeightsIsKept", [] { return ImageBytes(WithRing(-5)); },
+                               WithRing(-5), 0, false, std::nullopt},
+                      LoadCase{"ReadOnlyFile", [] { return PatternBytes(ReliefFileSize); },
+                               PatternRelief(), 0, true, std::nullopt},
+                      LoadCase{"ShortFileChangesNothing",
+                               [] { return PatternBytes(ReliefFileSize - 1); }, std::nullopt, 100,
+                               false, std::nullopt},
+                      LoadCase{"OpenFails", [] { return PatternBytes(ReliefFileSize); },
+                               std::nullopt, 5, false, std::pair{Step::Open, EACCES}},
+                      LoadCase{"ReadFails", [] { return PatternBytes(ReliefFileSize); },
+                               std::nullopt, 100, false, std::pair{Step::Read, EIO}},
+                      LoadCase{"CloseFails", [] { return PatternBytes(ReliefFileSize); },
+                               std::nullopt, 101, false, std::pair{Step::Close, EIO}}),
     [](const ::testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.name); });
 
 struct DismissCase {
   const char* name;
   std::function<void(ScriptedHost&)> dismiss;
 };
+
+void PrintTo(const DismissCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FileErrorMessage : public FileCommandsRun,
                          public ::testing::WithParamInterface<DismissCase> {};

@@ -52,8 +52,7 @@ std::optional<FileFailure> ReadReliefFile(ReliefImage& image) {
   return TakeFailure();
 }
 
-void ReportFailure(std::string_view message, std::string_view action,
-                   const FileFailure& failure) {
+void ReportFailure(std::string_view message, std::string_view action, const FileFailure& failure) {
   std::fprintf(stderr, "vrchovar: %.*s failed (DOS error %d): %s\n",
                static_cast<int>(action.size()), action.data(), failure.code,
                failure.reason.c_str());

@@ -66,10 +66,18 @@ bool PressedInside(const MouseSample& mouse, int x1, int y1, int x2, int y2) {
   return mouse.Left && x1 < mouse.X && mouse.X < x2 && y1 < mouse.Y && mouse.Y < y2;
 }
 
-bool OnBackButton(const MouseSample& mouse) { return PressedInside(mouse, 600, 342, 640, 358); }
-bool OnPageUpButton(const MouseSample& mouse) { return PressedInside(mouse, 610, 320, 630, 340); }
-bool OnPageDownButton(const MouseSample& mouse) { return PressedInside(mouse, 610, 360, 630, 380); }
-bool OnNewButton(const MouseSample& mouse) { return PressedInside(mouse, 600, 389, 640, 405); }
+bool OnBackButton(const MouseSample& mouse) {
+  return PressedInside(mouse, 600, 342, 640, 358);
+}
+bool OnPageUpButton(const MouseSample& mouse) {
+  return PressedInside(mouse, 610, 320, 630, 340);
+}
+bool OnPageDownButton(const MouseSample& mouse) {
+  return PressedInside(mouse, 610, 360, 630, 380);
+}
+bool OnNewButton(const MouseSample& mouse) {
+  return PressedInside(mouse, 600, 389, 640, 405);
+}
 
 // The line (0 to 9) of the list under a click left of x 595; a row above or below the ten lines
 // is no line.
@@ -245,7 +253,9 @@ PassEnd ListPass(DialogState& dialog) {
   return PassEnd::Stay;
 }
 
-bool Finished(const DialogState& dialog) { return !dialog.result.empty() || dialog.DialogDone; }
+bool Finished(const DialogState& dialog) {
+  return !dialog.result.empty() || dialog.DialogDone;
+}
 
 // Blacks out the button column and the list box; the caller redraws the picture.
 void CloseDialog() {

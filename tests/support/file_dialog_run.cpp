@@ -10,15 +10,21 @@
 
 namespace file_dialog {
 
-Point LinePoint(int line) { return {492, 301 + 11 * (line - 1) + 4}; }
+Point LinePoint(int line) {
+  return {492, 301 + 11 * (line - 1) + 4};
+}
 
 ScriptedHost& StartInEditMode(ScriptedHost& host) {
   return host.Key(Key::Enter).Wait(100).MoveMouse(kParked.x, kParked.y);
 }
 
-ScriptedHost& OpenSaveDialog(ScriptedHost& host) { return host.Text("s").Wait(kSettleMs); }
+ScriptedHost& OpenSaveDialog(ScriptedHost& host) {
+  return host.Text("s").Wait(kSettleMs);
+}
 
-ScriptedHost& OpenLoadDialog(ScriptedHost& host) { return host.Text("l").Wait(kSettleMs); }
+ScriptedHost& OpenLoadDialog(ScriptedHost& host) {
+  return host.Text("l").Wait(kSettleMs);
+}
 
 ScriptedHost& Click(ScriptedHost& host, Point point) {
   return host.MoveMouse(point.x, point.y)
@@ -28,7 +34,9 @@ ScriptedHost& Click(ScriptedHost& host, Point point) {
       .Wait(kSettleMs);
 }
 
-DrawingLog::~DrawingLog() { SetGraphObserver({}); }
+DrawingLog::~DrawingLog() {
+  SetGraphObserver({});
+}
 
 ScriptedHost& DrawingLog::Attach(ScriptedHost& host) {
   return host.Check([this] {
@@ -107,7 +115,8 @@ std::set<uint8_t> InkColours(const CapturedFrame& frame, int x, int y, int width
 
 void WriteBytes(const std::string& name, std::span<const uint8_t> bytes) {
   std::ofstream file(name, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& name) {
