@@ -1,0 +1,109 @@
+// The frame's way to the window: the copy of the screen with the mouse cursor drawn over it and
+// its conversion through the palette to 32-bit pixels, as every shown frame takes it; the
+// conversion alone; and a whole present through the SDL host on SDL's offscreen (or dummy) video
+// driver, so no window appears and no display is needed.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_machine.h"
+#include "mouse/mouse.h"
+#include "platform/mousedrv.h"
+#include "platform/palette.h"
+#include "platform/sdl_host.h"
+
+namespace {
+
+// A polygon picture of the generated landscape at the start view, with the arrow cursor shown in
+// the middle of the screen.
+void DrawPicture(BenchMachine& bench_machine) {
+  Relief relief = MakeRelief(Landscape::kGenerated);
+  Draw(StartView(3, relief), true, relief);
+  MouseReset(0);
+  MouseShow();
+  MouseUseArrow();
+  mousedrv::SetPointer(0.5, 0.5);
+  benchmark::DoNotOptimize(bench_machine.Screen().pixels.data());
+}
+
+Frame FrameOf(const machine::Screen& screen, const std::vector<uint8_t>& pixels) {
+  return {screen.width, screen.height, pixels.data(), screen.palette};
+}
+
+void ConvertFrameBench(benchmark::State& state, ScreenSize size) {
+  BenchMachine bench_machine(size);
+  DrawPicture(bench_machine);
+  const machine::Screen& screen = bench_machine.Screen();
+  std::vector<uint32_t> out(screen.pixels.size());
+  const Frame frame = FrameOf(screen, screen.pixels);
+  for (auto _ : state) {
+    ConvertFrame(frame, out.data(), screen.width);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void ConvertFrameWithCursorBench(benchmark::State& state, ScreenSize size) {
+  BenchMachine bench_machine(size);
+  DrawPicture(bench_machine);
+  const machine::Screen& screen = bench_machine.Screen();
+  std::vector<uint8_t> shown(screen.pixels.size());
+  std::vector<uint32_t> out(screen.pixels.size());
+  for (auto _ : state) {
+    shown = screen.pixels;
+    mousedrv::DrawCursor(shown.data(), screen.width, screen.height, screen.colour_mask);
+    ConvertFrame(FrameOf(screen, shown), out.data(), screen.width);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// One window for the whole run, as the program has: opened at the first present.
+SdlHost* PresentHost(std::string& error) {
+  static std::unique_ptr<SdlHost> host = [&error] {
+    for (const char* driver : {"offscreen", "dummy"}) {
+      setenv("SDL_VIDEODRIVER", driver, 1);
+      if (std::unique_ptr<SdlHost> opened = SdlHost::Open(error)) return opened;
+    }
+    return std::unique_ptr<SdlHost>();
+  }();
+  return host.get();
+}
+
+void PresentBench(benchmark::State& state, ScreenSize size) {
+  std::string error = "the window could not be opened before";
+  SdlHost* host = PresentHost(error);
+  if (!host) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  BenchMachine bench_machine(size);
+  DrawPicture(bench_machine);
+  const machine::Screen& screen = bench_machine.Screen();
+  std::vector<uint8_t> shown = screen.pixels;
+  mousedrv::DrawCursor(shown.data(), screen.width, screen.height, screen.colour_mask);
+  const Frame frame = FrameOf(screen, shown);
+  for (auto _ : state) host->ShowFrame(frame);
+  state.SetLabel(SDL_GetCurrentVideoDriver());
+}
+
+const bool registered = [] {
+  for (ScreenSize size : {ScreenSize::k640x480, ScreenSize::k1024x768}) {
+    benchmark::RegisterBenchmark(("ConvertFrame/" + SizeName(size)).c_str(), ConvertFrameBench,
+                                 size)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("ConvertFrameWithCursor/" + SizeName(size)).c_str(),
+                                 ConvertFrameWithCursorBench, size)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("PresentSdlHost/" + SizeName(size)).c_str(), PresentBench, size)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+  }
+  return true;
+}();
+
+}  // namespace

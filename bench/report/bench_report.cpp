@@ -1,0 +1,255 @@
+// The report at the end of `make bench`: a table of the benchmark medians, then each performance
+// target with PASS or FAIL. It is a report, not a gate: it exits 0 whatever the numbers say.
+//
+//   vrchovar_bench_report RESULTS_JSON [IDLE_CPU_FILE]
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <iostream>
+#include <sstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json.h"
+#include "results.h"
+
+namespace {
+
+constexpr double kPeerSpeedUp = 8;
+constexpr double kPlainRasteriserSpeedUp = 2;
+constexpr double kConvert640Micros = 40;
+constexpr double kConvert1024Micros = 100;
+constexpr double kDragStepMicros = 600;
+constexpr double kIdlePercent = 2;
+
+const char* const kSizes[] = {"640x480", "1024x768"};
+const char* const kModes[] = {"wireframe", "polygons"};
+
+// A plain own rasteriser with exact clipping, measured once on the reference machine for the same
+// drawing at 640 x 480: wireframe, then polygons.
+constexpr double kPlainRasteriserMicros[] = {220, 1500};
+
+std::string FormatTime(double micros) {
+  char text[32];
+  if (micros >= 1000) {
+    std::snprintf(text, sizeof text, "%.3f ms", micros / 1000);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f µs", micros);
+  }
+  return text;
+}
+
+std::string FormatRatio(double ratio) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1fx", ratio);
+  return text;
+}
+
+std::string Redraw(const std::string& size, const std::string& mode, const std::string& scale) {
+  return "DrawRelief/" + size + "/" + mode + "/generated/scale:" + scale;
+}
+
+class Report {
+ public:
+  explicit Report(const BenchmarkMedians& medians) : medians_(medians) {}
+
+  void Line(bool pass, const std::string& text) {
+    std::cout << "  " << (pass ? "PASS" : "FAIL") << "  " << text << "\n";
+  }
+  void Missing(const std::string& text) { std::cout << "  ----  " << text << ": not measured\n"; }
+
+  // The medians of these benchmarks, or nothing when one is missing, which the report then says.
+  std::optional<std::vector<double>> Get(std::initializer_list<std::string> names,
+                                         const std::string& what) {
+    std::vector<double> micros;
+    for (const std::string& name : names) {
+      std::optional<double> found = medians_.Find(name);
+      if (!found || *found <= 0) {
+        Missing(what);
+        return std::nullopt;
+      }
+      micros.push_back(*found);
+    }
+    return micros;
+  }
+
+ private:
+  const BenchmarkMedians& medians_;
+};
+
+constexpr std::string_view kRedraw = "DrawRelief/";
+constexpr std::string_view kPeers[] = {"SdlRenderer/", "SdlGfx/"};
+
+bool StartsWith(const std::string& name, std::string_view prefix) {
+  return name.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Right-aligned in `width` columns; UTF-8 continuation bytes ("µ") take no column.
+std::string Cell(std::string text, size_t width) {
+  const auto columns = static_cast<size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  if (columns < width) text.insert(0, width - columns, ' ');
+  return text;
+}
+
+std::string TimeCell(const BenchmarkMedians& medians, const std::string& name) {
+  std::optional<double> micros = medians.Find(name);
+  return Cell(micros ? FormatTime(*micros) : "", 14);
+}
+
+// One row per drawing ("640x480/wireframe/flat/scale:1"), our redraw beside the peers'.
+void PrintRedraws(const BenchmarkMedians& medians) {
+  std::printf("  %-8s %-10s %-10s %-11s%14s%14s%14s\n", "screen", "mode", "landscape", "scale",
+              "DrawRelief", "SDL renderer", "SDL2_gfx");
+  for (const std::string& name : medians.names) {
+    if (!StartsWith(name, kRedraw)) continue;
+    const std::string drawing = name.substr(kRedraw.size());
+    std::istringstream parts(drawing);
+    std::string size, mode, landscape, scale;
+    std::getline(parts, size, '/');
+    std::getline(parts, mode, '/');
+    std::getline(parts, landscape, '/');
+    std::getline(parts, scale);
+    if (StartsWith(scale, "scale:")) scale.erase(0, 6);
+    std::replace(scale.begin(), scale.end(), '_', ' ');
+    std::string row = TimeCell(medians, name);
+    for (std::string_view peer : kPeers) row += TimeCell(medians, std::string(peer) + drawing);
+    row.erase(row.find_last_not_of(' ') + 1);
+    std::printf("  %-8s %-10s %-10s %-11s%s\n", size.c_str(), mode.c_str(), landscape.c_str(),
+                scale.c_str(), row.c_str());
+  }
+}
+
+void PrintOthers(const BenchmarkMedians& medians) {
+  size_t width = 0;
+  std::vector<std::string> others;
+  for (const std::string& name : medians.names) {
+    if (StartsWith(name, kRedraw) || StartsWith(name, kPeers[0]) || StartsWith(name, kPeers[1])) {
+      continue;
+    }
+    others.push_back(name);
+    width = std::max(width, name.size());
+  }
+  for (const std::string& name : others) {
+    std::cout << "  " << name << std::string(width - name.size(), ' ') << TimeCell(medians, name)
+              << "\n";
+  }
+}
+
+void PrintMedians(const BenchmarkMedians& medians) {
+  std::cout << "Medians of " << medians.repetitions << " repetitions, real time\n\n";
+  PrintRedraws(medians);
+  std::cout << "\n";
+  PrintOthers(medians);
+}
+
+void CheckAgainstPeers(Report& report) {
+  for (const std::string size : kSizes) {
+    for (const std::string mode : kModes) {
+      const std::string what = "redraw " + size + " " + mode + " (scale 3, generated)";
+      const std::string drawing = "/" + size + "/" + mode + "/generated/scale:3";
+      const auto micros =
+          report.Get({Redraw(size, mode, "3"), "SdlRenderer" + drawing, "SdlGfx" + drawing}, what);
+      if (!micros) continue;
+      const double ours = (*micros)[0];
+      const bool sdl_faster = (*micros)[1] <= (*micros)[2];
+      const double peer = sdl_faster ? (*micros)[1] : (*micros)[2];
+      const double ratio = peer / ours;
+      report.Line(ratio >= kPeerSpeedUp,
+                  what + ": " + FormatTime(ours) + ", " + FormatRatio(ratio) +
+                      " faster than " + (sdl_faster ? "SdlRenderer" : "SdlGfx") + " (" +
+                      FormatTime(peer) + "); target >= " + FormatRatio(kPeerSpeedUp));
+    }
+  }
+}
+
+void CheckAgainstPlainRasteriser(Report& report) {
+  for (size_t m = 0; m < 2; ++m) {
+    const std::string mode = kModes[m];
+    const std::string what = "redraw 640x480 " + mode + " vs a plain clipped rasteriser";
+    const auto micros = report.Get({Redraw("640x480", mode, "3")}, what);
+    if (!micros) continue;
+    const double ratio = kPlainRasteriserMicros[m] / (*micros)[0];
+    report.Line(ratio >= kPlainRasteriserSpeedUp,
+                what + " (" + FormatTime(kPlainRasteriserMicros[m]) + " on the reference machine): " +
+                    FormatTime((*micros)[0]) + ", " + FormatRatio(ratio) + "; target >= " +
+                    FormatRatio(kPlainRasteriserSpeedUp));
+  }
+}
+
+void CheckPanned(Report& report) {
+  for (const std::string size : kSizes) {
+    for (const std::string mode : kModes) {
+      const std::string what = "redraw " + size + " " + mode + " at scale 100 panned";
+      const auto micros = report.Get({Redraw(size, mode, "100_panned"), Redraw(size, mode, "3")}, what);
+      if (!micros) continue;
+      const double panned = (*micros)[0];
+      const double usual = (*micros)[1];
+      report.Line(panned <= usual, what + ": " + FormatTime(panned) + ", " +
+                                       FormatRatio(panned / usual) + " of scale 3 (" +
+                                       FormatTime(usual) + "); target <= 1.0x");
+    }
+  }
+}
+
+void CheckAbsolute(Report& report, const std::string& name, const std::string& what,
+                   double target_micros) {
+  const auto micros = report.Get({name}, what);
+  if (!micros) return;
+  report.Line((*micros)[0] <= target_micros,
+              what + ": " + FormatTime((*micros)[0]) + "; target <= " + FormatTime(target_micros));
+}
+
+void CheckIdle(Report& report, const std::string& idle_path) {
+  std::ifstream in(idle_path);
+  const auto screens = ReadIdleCpu(in);
+  if (screens.empty()) report.Missing("idle CPU");
+  for (const auto& [screen, percent] : screens) {
+    std::ostringstream text;
+    text.precision(2);
+    text << std::fixed << "idle CPU, " << screen << ": " << percent
+         << " % of one core; target < " << kIdlePercent << " %";
+    report.Line(percent < kIdlePercent, text.str());
+  }
+}
+
+std::optional<Json> ReadDocument(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseJson(text.str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: vrchovar_bench_report RESULTS_JSON [IDLE_CPU_FILE]\n";
+    return 2;
+  }
+  std::optional<Json> document = ReadDocument(argv[1]);
+  if (!document) {
+    std::cerr << "vrchovar_bench_report: cannot read benchmark results from " << argv[1] << "\n";
+    return 0;
+  }
+  const BenchmarkMedians medians = ReadMedians(*document);
+  PrintMedians(medians);
+
+  Report report(medians);
+  std::cout << "\nTargets\n";
+  CheckAgainstPeers(report);
+  CheckAgainstPlainRasteriser(report);
+  CheckPanned(report);
+  CheckAbsolute(report, "ConvertFrameWithCursor/640x480", "palette conversion 640x480 with cursor",
+                kConvert640Micros);
+  CheckAbsolute(report, "ConvertFrameWithCursor/1024x768",
+                "palette conversion 1024x768 with cursor", kConvert1024Micros);
+  CheckAbsolute(report, "DragStep/640x480/polygons/generated/scale:3",
+                "drag step 640x480 polygons", kDragStepMicros);
+  CheckIdle(report, argc > 2 ? argv[2] : "");
+  return 0;
+}
