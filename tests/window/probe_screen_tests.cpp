@@ -1,0 +1,86 @@
+// The probe's three screens in a real window: each fills the 4:3 area at the right place and
+// scale, in the first window and after resizes that leave bars beside or above and below it.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+#include "window/probe_expectations.h"
+#include "window/window_harness.h"
+
+namespace {
+
+struct ScreenCase {
+  std::string name;
+  uint8_t command = 0;  // the probe's key for the screen; 0 for the console it starts with
+  ScreenExpectation expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const ScreenCase& screen) { return out << screen.name; }
+
+// The first window, then one wider and one taller than 4:3.
+const std::vector<Size> kWindowSizes = {{0, 0}, {1100, 600}, {1000, 900}};
+
+class ProbeScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ProbeScreen, FillsTheCentredAreaAtEveryWindowSize) {
+  const ScreenCase& screen = GetParam();
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+  ASSERT_TRUE(probe);
+  if (screen.command != 0) {
+    ASSERT_TRUE(RunProbeCommand(*probe, screen.command));
+  }
+
+  for (Size size : kWindowSizes) {
+    if (size.width != 0) {
+      ASSERT_TRUE(probe->Resize(size));
+    }
+    Size shown = probe->WindowSize();
+    SCOPED_TRACE("window " + std::to_string(shown.width) + " x " + std::to_string(shown.height));
+    Screenshot picture;
+    probe->WaitForPicture(
+        [&](const Screenshot& shot) { return Mismatches(shot, screen.expected).empty(); },
+        picture);
+    EXPECT_EQ(Mismatches(picture, screen.expected), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ProbeScreen,
+    ::testing::Values(ScreenCase{"TextConsole", 0, TextConsoleExpectation()},
+                      ScreenCase{"Edit640x480", probe::kEditScreenKey,
+                                 GraphicsExpectation(probe::kEditLayout, kPalette16)},
+                      ScreenCase{"View1024x768", probe::kViewScreenKey,
+                                 GraphicsExpectation(probe::kViewLayout, kPalette256)}),
+    [](const ::testing::TestParamInfo<ScreenCase>& param_info) { return param_info.param.name; });
+
+// CloseGraph brings the console back in the same window, and a screen can be opened again.
+TEST(ProbeScreens, SwitchBetweenTheConsoleAndBothGraphicsScreensInOneWindow) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+  ASSERT_TRUE(probe);
+  Size first = probe->WindowSize();
+  const std::vector<ScreenCase> sequence = {
+      {"Edit640x480", probe::kEditScreenKey, GraphicsExpectation(probe::kEditLayout, kPalette16)},
+      {"TextConsole", probe::kTextScreenKey, TextConsoleExpectation()},
+      {"View1024x768", probe::kViewScreenKey, GraphicsExpectation(probe::kViewLayout, kPalette256)},
+      {"Edit640x480", probe::kEditScreenKey, GraphicsExpectation(probe::kEditLayout, kPalette16)},
+  };
+  for (const ScreenCase& screen : sequence) {
+    SCOPED_TRACE(screen.name);
+    ASSERT_TRUE(RunProbeCommand(*probe, screen.command));
+    Screenshot picture;
+    probe->WaitForPicture(
+        [&](const Screenshot& shot) { return Mismatches(shot, screen.expected).empty(); },
+        picture);
+    EXPECT_EQ(Mismatches(picture, screen.expected), "");
+    EXPECT_EQ(probe->WindowSize(), first) << "the window keeps its size across screens";
+  }
+}
+
+}  // namespace

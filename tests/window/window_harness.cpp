@@ -1,0 +1,259 @@
+// The real-window harness: a program started on the test's X server, found by its _NET_WM_PID,
+// driven with xdotool and read back with XGetImage, cleaned up on every path.
+#include "window/window_harness.h"
+
+// GoogleTest before Xlib, whose macros (None, Bool) would break its templates.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr Milliseconds kPollStep{20};
+constexpr Milliseconds kPictureStep{50};
+
+std::optional<unsigned long> WindowPid(Display* connection, Window window) {
+  Atom pid_atom = XInternAtom(connection, "_NET_WM_PID", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(connection, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &remaining, &data) != Success) {
+    return std::nullopt;
+  }
+  std::optional<unsigned long> pid;
+  if (data != nullptr && format == 32 && count == 1) pid = *reinterpret_cast<unsigned long*>(data);
+  if (data != nullptr) XFree(data);
+  return pid;
+}
+
+// The first mapped window below `parent` whose _NET_WM_PID is pid, or 0.
+Window FindWindowOfPid(Display* connection, Window parent, unsigned long pid) {
+  Window root = 0;
+  Window parent_of_parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(connection, parent, &root, &parent_of_parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes attributes;
+    if (WindowPid(connection, children[i]) == pid &&
+        XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
+        attributes.map_state == IsViewable) {
+      found = children[i];
+    } else {
+      found = FindWindowOfPid(connection, children[i], pid);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string CurrentTestName() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (test == nullptr) return "window-test";
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  return name;
+}
+
+}  // namespace
+
+ProgramWindow::ProgramWindow(XServer& server, const std::string& program_path) : server_(server) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "vrchovar-window-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    error_ = "cannot make a scratch directory";
+    return;
+  }
+  scratch_ = pattern;
+  working_directory_ = scratch_ / "work";
+  error_path_ = scratch_ / "stderr.txt";
+  std::filesystem::create_directory(working_directory_);
+
+  ProcessOptions options;
+  options.argv = {program_path};
+  options.set_environment = {{"DISPLAY", server.DisplayName()},
+                             {"SDL_VIDEODRIVER", "x11"},
+                             {"SDL_AUDIODRIVER", "dummy"}};
+  options.unset_environment = {"SDL_VIDEO_X11_WMCLASS", "WAYLAND_DISPLAY"};
+  options.working_directory = working_directory_.string();
+  options.error_path = error_path_.string();
+  process_ = std::make_unique<ChildProcess>(options, error_);
+}
+
+ProgramWindow::~ProgramWindow() {
+  if (::testing::Test::HasFailure()) ReportFailure();
+  process_.reset();
+  if (!scratch_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_, ignored);
+  }
+}
+
+void ProgramWindow::ReportFailure() {
+  if (window_ != 0 && process_ && process_->Running()) Capture();
+  if (last_picture_) {
+    std::filesystem::path png =
+        std::filesystem::temp_directory_path() / (CurrentTestName() + ".window.png");
+    if (last_picture_->WritePng(png.string())) {
+      std::cout << "last picture of the window: " << png.string() << "\n";
+    }
+  }
+  std::string errors = ReadText(error_path_);
+  if (!errors.empty()) std::cout << "standard error of the program:\n" << errors << "\n";
+}
+
+bool ProgramWindow::WaitForWindow(Milliseconds timeout) {
+  if (!Started()) return false;
+  Display* connection = server_.Connection();
+  Clock::time_point deadline = Clock::now() + timeout;
+  auto pid = static_cast<unsigned long>(process_->Pid());
+  while (window_ == 0) {
+    window_ = FindWindowOfPid(connection, DefaultRootWindow(connection), pid);
+    if (window_ != 0) break;
+    if (Clock::now() >= deadline || !process_->Running()) {
+      error_ = "the program showed no window";
+      return false;
+    }
+    std::this_thread::sleep_for(kPollStep);
+  }
+  XServer::TakeLastError();
+  XSetInputFocus(connection, window_, RevertToPointerRoot, CurrentTime);
+  XSync(connection, False);
+  if (int code = XServer::TakeLastError(); code != 0) {
+    error_ = "cannot give the window the focus: X error " + std::to_string(code);
+    return false;
+  }
+  return true;
+}
+
+Size ProgramWindow::WindowSize() const {
+  XWindowAttributes attributes;
+  if (window_ == 0 || XGetWindowAttributes(server_.Connection(), window_, &attributes) == 0) {
+    return {};
+  }
+  return {attributes.width, attributes.height};
+}
+
+Rect ProgramWindow::Area() const {
+  Size size = WindowSize();
+  return DisplayArea(size.width, size.height);
+}
+
+bool ProgramWindow::Resize(Size size) {
+  if (!RunXdotool({"windowsize", std::to_string(window_), std::to_string(size.width),
+                   std::to_string(size.height)})) {
+    return false;
+  }
+  Clock::time_point deadline = Clock::now() + kPictureTimeout;
+  while (WindowSize() != size) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollStep);
+  }
+  return true;
+}
+
+bool ProgramWindow::RunXdotool(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  if (server_.RunTool(argv, error_)) return true;
+  ADD_FAILURE() << error_;
+  return false;
+}
+
+bool ProgramWindow::Key(const std::string& keys) { return RunXdotool({"key", keys}); }
+
+bool ProgramWindow::MovePointer(Point window_pixel) {
+  return RunXdotool({"mousemove", "--window", std::to_string(window_),
+                     std::to_string(window_pixel.x), std::to_string(window_pixel.y)});
+}
+
+bool ProgramWindow::PressButton(PointerButton button) {
+  return RunXdotool({"mousedown", std::to_string(static_cast<int>(button))});
+}
+
+bool ProgramWindow::ReleaseButton(PointerButton button) {
+  return RunXdotool({"mouseup", std::to_string(static_cast<int>(button))});
+}
+
+std::optional<Screenshot> ProgramWindow::Capture() {
+  if (window_ == 0) return std::nullopt;
+  std::optional<Screenshot> picture = CaptureWindow(server_.Connection(), window_);
+  if (picture) last_picture_ = picture;
+  return picture;
+}
+
+bool ProgramWindow::WaitForPicture(const std::function<bool(const Screenshot&)>& check,
+                                   Screenshot& picture, Milliseconds timeout) {
+  Clock::time_point deadline = Clock::now() + timeout;
+  for (;;) {
+    if (std::optional<Screenshot> shot = Capture()) {
+      picture = std::move(*shot);
+      if (check(picture)) return true;
+    }
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPictureStep);
+  }
+}
+
+std::optional<std::string> ProgramWindow::ReadLine(Milliseconds timeout) {
+  return process_->ReadLine(timeout);
+}
+
+bool ProgramWindow::RequestClose() {
+  Display* connection = server_.Connection();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XServer::TakeLastError();
+  XSendEvent(connection, window_, False, NoEventMask, &event);
+  XSync(connection, False);
+  return XServer::TakeLastError() == 0;
+}
+
+void ProgramWindow::Signal(int signal_number) { process_->Signal(signal_number); }
+
+std::optional<int> ProgramWindow::WaitForExit(Milliseconds timeout) {
+  return process_->WaitForExit(timeout);
+}
+
+std::unique_ptr<XServer> StartXServer(Size desktop) {
+  std::string error;
+  std::unique_ptr<XServer> server = XServer::Start(desktop.width, desktop.height, error);
+  if (!server) ADD_FAILURE() << error;
+  return server;
+}
+
+std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const std::string& program_path) {
+  auto program = std::make_unique<ProgramWindow>(server, program_path);
+  if (!program->WaitForWindow()) {
+    ADD_FAILURE() << program_path << ": " << program->Error();
+    return nullptr;
+  }
+  return program;
+}

@@ -1,0 +1,103 @@
+// A program under test in a real window: started on a private X server in a fresh working
+// directory, its window found, driven with real X input through xdotool (keys, pointer, buttons,
+// resizes), its picture read back and its standard output and exit code collected. Every wait is
+// bounded. When the object goes the program is killed if it still runs and its directory removed;
+// when the test has failed, the window's last picture is saved as a PNG and the program's
+// standard error is printed.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "window/child_process.h"
+#include "window/display_area.h"
+#include "window/screenshot.h"
+#include "window/x_server.h"
+
+// Generous bounds: the programs run with sanitizers and the tests may run in parallel.
+inline constexpr Milliseconds kWindowTimeout{30'000};
+inline constexpr Milliseconds kPictureTimeout{15'000};
+inline constexpr Milliseconds kOutputTimeout{15'000};
+inline constexpr Milliseconds kExitTimeout{15'000};
+
+struct Size {
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const Size&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Size& size) {
+  return out << size.width << " x " << size.height;
+}
+
+enum class PointerButton { Left = 1, Middle = 2, Right = 3 };
+
+class ProgramWindow {
+ public:
+  // Starts the program; Started() says whether it could be, error why not.
+  ProgramWindow(XServer& server, const std::string& program_path);
+  ~ProgramWindow();
+  ProgramWindow(const ProgramWindow&) = delete;
+  ProgramWindow& operator=(const ProgramWindow&) = delete;
+
+  bool Started() const { return process_ && process_->Started(); }
+  const std::string& Error() const { return error_; }
+  const std::filesystem::path& WorkingDirectory() const { return working_directory_; }
+
+  // Waits until the program's window is mapped and gives it the keyboard focus.
+  bool WaitForWindow(Milliseconds timeout = kWindowTimeout);
+  Size WindowSize() const;
+  // The display area in the window as it is now.
+  Rect Area() const;
+  // Resizes the window as a user would, and waits until it has that size.
+  bool Resize(Size size);
+
+  // One key press and release through the X test extension, in xdotool's names: "a", "Return",
+  // "alt+z", "KP_Add", or a bare keycode such as "29".
+  bool Key(const std::string& keys);
+  // Moves the pointer to this pixel of the window.
+  bool MovePointer(Point window_pixel);
+  bool PressButton(PointerButton button);
+  bool ReleaseButton(PointerButton button);
+
+  // What the window shows now; nothing when it cannot be read.
+  std::optional<Screenshot> Capture();
+  // Reads the window until the picture passes the check or the timeout ends; the last picture
+  // read either way, and whether it passed.
+  bool WaitForPicture(const std::function<bool(const Screenshot&)>& check,
+                      Screenshot& picture, Milliseconds timeout = kPictureTimeout);
+
+  // A line of the program's standard output, or nothing within the timeout.
+  std::optional<std::string> ReadLine(Milliseconds timeout = kOutputTimeout);
+
+  // The close request a window manager sends for the window's close button (WM_DELETE_WINDOW).
+  bool RequestClose();
+  void Signal(int signal_number);
+  // The exit code, or nothing when the program still runs after the timeout.
+  std::optional<int> WaitForExit(Milliseconds timeout = kExitTimeout);
+
+ private:
+  void ReportFailure();
+  bool RunXdotool(const std::vector<std::string>& arguments);
+
+  XServer& server_;
+  std::filesystem::path scratch_;
+  std::filesystem::path working_directory_;
+  std::filesystem::path error_path_;
+  std::unique_ptr<ChildProcess> process_;
+  std::string error_;
+  unsigned long window_ = 0;
+  std::optional<Screenshot> last_picture_;
+};
+
+// The X server of a test with a desktop of this size; nullptr and a test failure when it cannot
+// be started.
+std::unique_ptr<XServer> StartXServer(Size desktop = {1280, 1024});
+// Starts the program on the server and waits for its window; nullptr and a test failure when it
+// shows none.
+std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const std::string& program_path);
