@@ -140,7 +140,11 @@ void PrintOthers(const BenchmarkMedians& medians) {
 }
 
 void PrintMedians(const BenchmarkMedians& medians) {
-  std::cout << "Medians of " << medians.repetitions << " repetitions, real time\n\n";
+  if (medians.repetitions > 1) {
+    std::cout << "Medians of " << medians.repetitions << " repetitions, real time\n\n";
+  } else {
+    std::cout << "Single runs, real time\n\n";
+  }
   PrintRedraws(medians);
   std::cout << "\n";
   PrintOthers(medians);
