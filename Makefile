@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # The shell's working directory, also under `make -C`: where `make run` starts the program.
 CALLER_DIR := $(or $(PWD),$(CURDIR))
 
-.PHONY: run build test bench fuzz soak install uninstall deps format clean
+.PHONY: run build test bench fuzz soak install uninstall screenshots samples deps format clean
 
 deps:
 	@scripts/install-deps
@@ -38,6 +38,13 @@ soak: deps
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	VRCHOVAR_SOAK_EVENTS=200000 build/test/tests/vrchovar_tests --gtest_filter='Soak*'
+
+# The README's pictures and the sample reliefs, made by the program itself on the scripted host.
+screenshots: build
+	build/tools/showcase/vrchovar_showcase screenshots docs
+
+samples: build
+	build/tools/showcase/vrchovar_showcase samples samples
 
 install: build
 	cmake --install build --prefix "$(PREFIX)"
