@@ -1,0 +1,127 @@
+// Whole frames of DrawRelief pinned by their hashes: a generated landscape and one with heights over
+// the whole 16-bit range, drawn in both modes on both screens at scales from 1 to far beyond the
+// screen, panned and wrapped. Any change to a pixel of a line, a triangle or the drawing order
+// changes a hash.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/relief.h"
+#include "platform/graph.h"
+#include "platform/int16.h"
+#include "platform/machine.h"
+#include "platform/runtime.h"
+#include "platform/scripted_host.h"
+#include "render/relief_renderer.h"
+#include "tools/terrain_generator.h"
+
+namespace {
+
+enum class Landscape { kGenerated, kWild };
+
+struct Case {
+  bool view_mode;
+  bool polygon_mode;
+  Landscape landscape;
+  int16_t origin_x;
+  int16_t origin_y;
+  int16_t scale;
+  uint64_t hash;
+};
+
+// FNV-1a over every pixel of the screen.
+uint64_t HashOf(const std::vector<uint8_t>& pixels) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const uint8_t pixel : pixels) {
+    hash ^= pixel;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// Heights from a fixed sequence over the whole 16-bit range, so that edges reach far off screen
+// and wrap.
+Relief WildRelief() {
+  Relief relief = TheRelief;
+  uint32_t state = 7;
+  for (int row = 2; row < GridSize; ++row) {
+    for (int column = 2; column < GridSize; ++column) {
+      state = state * 1664525u + 1013904223u;
+      relief(row, column).H = Wrap16(static_cast<int>(state >> 16) - 32768);
+    }
+  }
+  return relief;
+}
+
+Relief ReliefOf(Landscape landscape) {
+  InitRelief();
+  if (landscape == Landscape::kWild) return WildRelief();
+  RandSeed = 12345;
+  GenerateRelief(TheRelief);
+  return TheRelief;
+}
+
+uint64_t DrawnFrameHash(const Case& test) {
+  ScriptedHost host(ScriptedHost::Options{.frames_kept = 0});
+  machine::Start(host);
+  ResetProgramState();
+  int16_t driver = test.view_mode ? InstallUserDriver("svga256", nullptr) : Detect;
+  int16_t mode = test.view_mode ? int16_t{4} : VGAHi;
+  InitGraph(driver, mode, "");
+  Relief relief = ReliefOf(test.landscape);
+  DrawRelief(test.origin_x, test.origin_y, test.scale, test.polygon_mode, relief);
+  const uint64_t hash = HashOf(machine::GraphicsScreen()->pixels);
+  CloseGraph();
+  ResetGraph();
+  machine::Stop();
+  return hash;
+}
+
+std::string NameOf(const Case& test) {
+  return std::string(test.view_mode ? "1024x768 " : "640x480 ") +
+         (test.polygon_mode ? "polygons " : "wireframe ") +
+         (test.landscape == Landscape::kWild ? "wild" : "generated") + " origin (" +
+         std::to_string(test.origin_x) + ", " + std::to_string(test.origin_y) + ") scale " +
+         std::to_string(test.scale);
+}
+
+}  // namespace
+
+// The hashes were taken from the plain rasteriser that checked every row and step with divisions,
+// before any of it was made fast.
+TEST(ReliefFrameGolden, EveryFrameKeepsItsPinnedHash) {
+  const std::vector<Case> cases = {
+      {false, false, Landscape::kGenerated, 599, 250, 1, 0xc2361646b6cd1a49},
+      {false, false, Landscape::kGenerated, 599, 250, 3, 0x6a4af07ac49baf23},
+      {false, false, Landscape::kGenerated, 599, 200, 10, 0x188717bae238acd3},
+      {false, false, Landscape::kGenerated, 15020, -3000, 100, 0x2813f05a4e7307e5},
+      {false, false, Landscape::kGenerated, 300, 100, -3, 0x5d763d1c1122319b},
+      {false, false, Landscape::kGenerated, -1234, 5678, 2000, 0xc2faf14fe36929d7},
+      {false, false, Landscape::kWild, 599, 250, 1, 0xacba64712af644f7},
+      {false, true, Landscape::kGenerated, 599, 250, 1, 0x8f56019ea52786ab},
+      {false, true, Landscape::kGenerated, 599, 250, 3, 0x541ddfc5254291f5},
+      {false, true, Landscape::kGenerated, 599, 200, 10, 0x786474a38acbb5f7},
+      {false, true, Landscape::kGenerated, 15020, -3000, 100, 0x43302445f6a7c8f5},
+      {false, true, Landscape::kGenerated, 300, 100, -3, 0x1e3c4beec0a69d1f},
+      {false, true, Landscape::kGenerated, -1234, 5678, 2000, 0x043eb6a47f2e2325},
+      {false, true, Landscape::kWild, 599, 250, 1, 0x97f2773f7022f159},
+      {true, false, Landscape::kGenerated, 983, 250, 1, 0xf543963c73700a49},
+      {true, false, Landscape::kGenerated, 983, 250, 3, 0x62d750989fa063bb},
+      {true, false, Landscape::kGenerated, 983, 200, 10, 0x4298e9e54565553b},
+      {true, false, Landscape::kGenerated, 15020, -3000, 100, 0x0e2ea8514bd24e07},
+      {true, false, Landscape::kGenerated, 300, 100, -3, 0x851342f2093c5e4b},
+      {true, false, Landscape::kGenerated, -1234, 5678, 2000, 0x4b2eb15a2c84d1d9},
+      {true, false, Landscape::kWild, 983, 250, 1, 0x7e29ad0c41c6a887},
+      {true, true, Landscape::kGenerated, 983, 250, 1, 0xe600b1af709945eb},
+      {true, true, Landscape::kGenerated, 983, 250, 3, 0xf446b9432993c8d7},
+      {true, true, Landscape::kGenerated, 983, 200, 10, 0x6388da860301a685},
+      {true, true, Landscape::kGenerated, 15020, -3000, 100, 0x83d34ee23c5ff8f7},
+      {true, true, Landscape::kGenerated, 300, 100, -3, 0x0f06a7061b88954f},
+      {true, true, Landscape::kGenerated, -1234, 5678, 2000, 0xe1b73ea5bf222325},
+      {true, true, Landscape::kWild, 983, 250, 1, 0x38b3af0cfd9c7c71},
+  };
+  for (const Case& test : cases) EXPECT_EQ(DrawnFrameHash(test), test.hash) << NameOf(test);
+}
