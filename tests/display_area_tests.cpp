@@ -1,0 +1,69 @@
+// Where screens appear in the window: the centred 4:3 area, the whole-factor enlargement before
+// the smooth fit, the first window size, and the pointer as a fraction of the area.
+#include <gtest/gtest.h>
+
+#include "platform/display_area.h"
+
+namespace {
+
+using display_area::Rect;
+using display_area::Size;
+
+void ExpectRect(const Rect& rect, int x, int y, int width, int height) {
+  EXPECT_EQ(rect.x, x);
+  EXPECT_EQ(rect.y, y);
+  EXPECT_EQ(rect.width, width);
+  EXPECT_EQ(rect.height, height);
+}
+
+TEST(DisplayArea, FitsTheLargestCentredFourByThreeArea) {
+  ExpectRect(display_area::Fit(1280, 960), 0, 0, 1280, 960);
+  ExpectRect(display_area::Fit(1920, 1080), 240, 0, 1440, 1080);
+  ExpectRect(display_area::Fit(800, 1000), 0, 200, 800, 600);
+  ExpectRect(display_area::Fit(1000, 700), 33, 0, 933, 700);
+}
+
+TEST(DisplayArea, EnlargesEachAxisByTheSmallestWholeFactorThatReachesTheArea) {
+  const Size exact = display_area::WholeFactorSize(640, 480, {0, 0, 1280, 960});
+  EXPECT_EQ(exact.width, 1280);
+  EXPECT_EQ(exact.height, 960);
+  // The console is stretched to 4:3, so its rows need a larger factor than its columns.
+  const Size console = display_area::WholeFactorSize(640, 400, {0, 0, 1280, 960});
+  EXPECT_EQ(console.width, 1280);
+  EXPECT_EQ(console.height, 1200);
+  // 1024 x 768 on a 1080-line display: enlarged twice, then fitted down, not shown at 1x.
+  const Size view = display_area::WholeFactorSize(1024, 768, {240, 0, 1440, 1080});
+  EXPECT_EQ(view.width, 2048);
+  EXPECT_EQ(view.height, 1536);
+  const Size small = display_area::WholeFactorSize(1024, 768, {0, 0, 640, 480});
+  EXPECT_EQ(small.width, 1024);
+  EXPECT_EQ(small.height, 768);
+}
+
+TEST(DisplayArea, OpensTheLargestMultipleOf640By480ThatFits) {
+  const Size full_hd = display_area::FirstWindowSize(1920, 1050);
+  EXPECT_EQ(full_hd.width, 1280);
+  EXPECT_EQ(full_hd.height, 960);
+  const Size four_k = display_area::FirstWindowSize(3840, 2100);
+  EXPECT_EQ(four_k.width, 2560);
+  EXPECT_EQ(four_k.height, 1920);
+  const Size tiny = display_area::FirstWindowSize(600, 400);
+  EXPECT_EQ(tiny.width, 640);
+  EXPECT_EQ(tiny.height, 480);
+}
+
+TEST(DisplayArea, GivesThePointerAsAFractionOfTheAreaFromThePointsCentre) {
+  // A 1000-point-wide window with the area from pixel 33, 933 pixels wide.
+  EXPECT_DOUBLE_EQ(display_area::Fraction(33, 1000, 1000, 33, 933), 0.5 / 933);
+  EXPECT_DOUBLE_EQ(display_area::Fraction(965, 1000, 1000, 33, 933), 932.5 / 933);
+  EXPECT_LT(display_area::Fraction(10, 1000, 1000, 33, 933), 0.0);
+  EXPECT_GT(display_area::Fraction(1200, 1000, 1000, 33, 933), 1.0);
+}
+
+TEST(DisplayArea, MapsThePointerThroughHighDensityOutput) {
+  // Two pixels per point: point 320 of a 640-point window covers pixels 640 and 641 of 1280.
+  EXPECT_DOUBLE_EQ(display_area::Fraction(320, 640, 1280, 0, 1280), 641.0 / 1280);
+  EXPECT_DOUBLE_EQ(display_area::Fraction(0, 640, 1280, 0, 1280), 1.0 / 1280);
+}
+
+}  // namespace
