@@ -37,8 +37,8 @@ struct CornerMove {
 };
 
 constexpr CornerMove kCornerMoves[] = {
-    {'L', 2, 2, 43, 2},   {'L', 43, 2, 43, 43}, {'L', 43, 43, 2, 43}, {'L', 2, 43, 2, 2},
-    {'R', 2, 2, 2, 43},   {'R', 43, 2, 2, 2},   {'R', 43, 43, 43, 2}, {'R', 2, 43, 43, 43},
+    {'L', 2, 2, 43, 2}, {'L', 43, 2, 43, 43}, {'L', 43, 43, 2, 43}, {'L', 2, 43, 2, 2},
+    {'R', 2, 2, 2, 43}, {'R', 43, 2, 2, 2},   {'R', 43, 43, 43, 2}, {'R', 2, 43, 43, 43},
 };
 
 TEST(ReliefRotation, MovesTheFourCornersAsTheTableSaysBothWays) {

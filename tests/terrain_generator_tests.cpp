@@ -64,8 +64,7 @@ struct VertexDrawGrid {
 class ScriptedDraws {
  public:
   ScriptedDraws(const ParameterDraws& p, uint16_t noise, uint16_t replacement)
-      : results_{0, p.rowFreq, 0, p.colFreq, 0, p.rowPhase, 0, p.colPhase, p.diagSign,
-                 p.amplitude, p.noiseRange, p.floorRange, p.offsetBelow, p.offsetAbove},
+      : results_(ResultsInOrder(p)),
         noiseRange_(static_cast<uint16_t>(p.noiseRange + 1)),
         floorRange_(static_cast<uint16_t>(p.floorRange + 2)),
         noise_(noise),
@@ -102,6 +101,13 @@ class ScriptedDraws {
   }
 
  private:
+  static std::array<uint16_t, 14> ResultsInOrder(const ParameterDraws& p) {
+    // clang-format off
+    return {0, p.rowFreq, 0, p.colFreq, 0, p.rowPhase, 0, p.colPhase,
+            p.diagSign, p.amplitude, p.noiseRange, p.floorRange, p.offsetBelow, p.offsetAbove};
+    // clang-format on
+  }
+
   uint16_t Draw(uint16_t range) {
     const size_t index = ranges_.size();
     ranges_.push_back(range);
@@ -129,7 +135,9 @@ Relief Patterned() {
   return relief;
 }
 
-bool IsRing(int r, int c) { return r == 1 || r == GridSize || c == 1 || c == GridSize; }
+bool IsRing(int r, int c) {
+  return r == 1 || r == GridSize || c == 1 || c == GridSize;
+}
 
 TEST(TerrainGenerator, DrawsTheParametersInOrderThenOneNoisePerVertexAndOneMorePerNegative) {
   ScriptedDraws draws(kSteepWaves, 3, 4);
@@ -177,7 +185,9 @@ constexpr WorkedVertex kWorkedVertices[] = {
     {"SubtractsTheRowWave", kTallWaves, 5, 16, 2, 67, false},
 };
 
-void PrintTo(const WorkedVertex& vertex, std::ostream* out) { *out << vertex.name; }
+void PrintTo(const WorkedVertex& vertex, std::ostream* out) {
+  *out << vertex.name;
+}
 
 class TerrainGeneratorWorkedVertex : public ::testing::TestWithParam<WorkedVertex> {};
 

@@ -5,6 +5,7 @@ using namespace std::string_view_literals;
 
 // Descriptions are padded to 32 characters, so the keys begin at character 33; the arrows stand
 // around character 35 and the rotation keys begin at character 30.
+// clang-format off
 const std::array<std::string_view, 12> KeyListLines = {
     "                                  \x18"sv,
     "Posouvani reliefu                \x1b \x1a"sv,
@@ -19,3 +20,4 @@ const std::array<std::string_view, 12> KeyListLines = {
     "Nacteni reliefu (Edit mod)      \" l \""sv,
     "Konec                            Esc"sv,
 };
+// clang-format on

@@ -15,7 +15,8 @@ namespace {
 
 // The y of each key line above the text's base; one line's place (198) stays empty so that the
 // last three lines stand apart.
-constexpr std::array<int, 12> kKeyLineY = {90, 102, 114, 126, 138, 150, 162, 174, 186, 210, 222, 234};
+constexpr std::array<int, 12> kKeyLineY = {90,  102, 114, 126, 138, 150,
+                                           162, 174, 186, 210, 222, 234};
 
 void GrowBox(int centreX, int quarterY) {
   SetFillStyle(SolidFill, 7);

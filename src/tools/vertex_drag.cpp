@@ -15,7 +15,9 @@ namespace {
 
 constexpr int16_t NoVertex = 0;
 
-bool IsAnchor(int16_t row, int16_t column) { return row == 43 && column == 43; }
+bool IsAnchor(int16_t row, int16_t column) {
+  return row == 43 && column == 43;
+}
 
 // Adds the movement since the previous reading to the picked height and redraws. Dragging the
 // anchor moves the origin with it, so the rest of the picture keeps its place.

@@ -1,0 +1,122 @@
+// Whole-program tests of the editing keys: r generates a landscape, "," and "." turn the relief,
+// in Edit mode and in View mode alike; each redraws once and leaves the view as it was.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "app/globals.h"
+#include "app/relief.h"
+#include "platform/graph.h"
+#include "platform/host_keys.h"
+#include "platform/scripted_host.h"
+#include "support/program_run.h"
+#include "tools/relief_rotation.h"
+
+namespace {
+
+enum class Effect : uint8_t { Generate, TurnLeft, TurnRight, Nothing };
+
+struct EditingKey {
+  const char* name;
+  std::function<void(ScriptedHost&)> type;
+  Effect effect;
+};
+
+const EditingKey kEditingKeys[] = {
+    {"r", [](ScriptedHost& host) { host.Text("r"); }, Effect::Generate},
+    {"Comma", [](ScriptedHost& host) { host.Text(","); }, Effect::TurnLeft},
+    {"FullStop", [](ScriptedHost& host) { host.Text("."); }, Effect::TurnRight},
+    {"UpperCaseR", [](ScriptedHost& host) { host.Text("R"); }, Effect::Nothing},
+    // Its second code is the code of ",": the program's own behaviour.
+    {"AltZ", [](ScriptedHost& host) { host.Key(Key::Z, {.alt = true}); }, Effect::TurnLeft},
+};
+
+// Distinct heights, each above any that the generator makes, inside the ring of NoHeight.
+void Pattern(Relief& relief) {
+  for (int c = 2; c <= 43; ++c) {
+    for (int r = 2; r <= 43; ++r) relief(r, c).H = static_cast<int16_t>(r * 100 + c);
+  }
+}
+
+void PrintTo(const EditingKey& key, std::ostream* out) {
+  *out << key.name;
+}
+
+struct ViewAtKey {
+  int16_t originX = 0, originY = 0, scale = 0;
+};
+
+ViewAtKey CurrentView() {
+  return {OriginX, OriginY, Scale};
+}
+
+class EditingKeyRun : public ::testing::TestWithParam<std::tuple<EditingKey, bool>> {
+ protected:
+  ~EditingKeyRun() override { SetGraphObserver({}); }
+
+  ScratchDirectory scratch;
+  ScriptedHost host;
+  Relief before;
+  Relief after;
+  ViewAtKey viewBefore;
+  ViewAtKey viewAfter;
+  int redraws = 0;
+};
+
+TEST_P(EditingKeyRun, ActsOnTheReliefAndRedrawsOnceWithTheViewUnchanged) {
+  const auto& [key, viewMode] = GetParam();
+  host.Text(" ");
+  if (viewMode) host.Key(Key::Enter);
+  host.Check([this] {
+    Pattern(TheRelief);
+    before = TheRelief;
+    viewBefore = CurrentView();
+    SetGraphObserver([this](const GraphCall& call) {
+      if (call.kind == GraphCall::Kind::ClearDevice) ++redraws;
+    });
+  });
+  key.type(host);
+  host.Wait(300).Check([this] {
+    after = TheRelief;
+    viewAfter = CurrentView();
+  });
+  host.Key(Key::Escape);
+  ASSERT_EQ(RunProgram(host), 0);
+  EXPECT_EQ(ViewMode, viewMode);
+
+  Relief expected = before;
+  if (key.effect == Effect::TurnLeft) RotateRelief(expected, 'L');
+  if (key.effect == Effect::TurnRight) RotateRelief(expected, 'R');
+  int changed = 0;
+  for (int r = 1; r <= GridSize; ++r) {
+    for (int c = 1; c <= GridSize; ++c) {
+      const bool interior = r >= 2 && r <= 43 && c >= 2 && c <= 43;
+      if (key.effect == Effect::Generate && interior) {
+        changed += after(r, c).H != before(r, c).H;
+        ASSERT_TRUE(after(r, c).H >= 0 && after(r, c).H <= 160) << "row " << r << ", column " << c;
+      } else {
+        ASSERT_EQ(after(r, c).H, expected(r, c).H) << "row " << r << ", column " << c;
+      }
+    }
+  }
+  if (key.effect == Effect::Generate) {
+    EXPECT_EQ(changed, 1764);
+  }
+  EXPECT_EQ(redraws, key.effect == Effect::Nothing ? 0 : 1);
+  EXPECT_EQ(viewAfter.originX, viewBefore.originX);
+  EXPECT_EQ(viewAfter.originY, viewBefore.originY);
+  EXPECT_EQ(viewAfter.scale, viewBefore.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EditingKeyRun,
+                         ::testing::Combine(::testing::ValuesIn(kEditingKeys), ::testing::Bool()),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) +
+                                  (std::get<1>(test.param) ? "InViewMode" : "InEditMode");
+                         });
+
+}  // namespace
