@@ -12,15 +12,26 @@ namespace {
 bool scan_pending = false;
 uint8_t pending_scan = 0;
 
+bool KeyWaiting() { return scan_pending || !keyboard::Empty(); }
+
+// A poll while a key waits must not block: the program is about to read it.
+void PollKeyboard() {
+  if (KeyWaiting()) {
+    machine::PollWithoutWaiting();
+  } else {
+    machine::Poll();
+  }
+}
+
 }  // namespace
 
 bool KeyPressed() {
-  machine::Poll();
-  return scan_pending || !keyboard::Empty();
+  PollKeyboard();
+  return KeyWaiting();
 }
 
 uint8_t ReadKey() {
-  machine::Poll();
+  PollKeyboard();
   if (scan_pending) {
     scan_pending = false;
     return pending_scan;

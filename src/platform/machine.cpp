@@ -206,6 +206,14 @@ void Poll() {
   WaitForHost(nothing_new ? IdleWaitMicros() : 0);
 }
 
+void PollWithoutWaiting() {
+  State& s = state();
+  ShowFrameIfDue();
+  s.input.received = false;
+  s.generation_at_last_poll = s.generation;
+  WaitForHost(0);
+}
+
 void Wait(uint64_t micros) {
   uint64_t end = NowMicros() + micros;
   for (uint64_t now = NowMicros(); now < end; now = NowMicros()) {
