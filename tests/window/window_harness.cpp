@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -67,6 +68,16 @@ std::string ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The X and GL libraries leave allocations behind at exit, some in drivers already unloaded
+// (so no suppression can name them), and LeakSanitizer would turn a clean exit into exit code 23.
+// Leaks of our own code are the business of the in-process tests, which run it all under
+// LeakSanitizer; here every other sanitizer check stays on.
+std::string AddressSanitizerOptions() {
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  std::string options = inherited != nullptr ? std::string(inherited) + ":" : std::string();
+  return options + "detect_leaks=0";
+}
+
 std::string CurrentTestName() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   if (test == nullptr) return "window-test";
@@ -95,7 +106,8 @@ ProgramWindow::ProgramWindow(XServer& server, const std::string& program_path) :
   options.argv = {program_path};
   options.set_environment = {{"DISPLAY", server.DisplayName()},
                              {"SDL_VIDEODRIVER", "x11"},
-                             {"SDL_AUDIODRIVER", "dummy"}};
+                             {"SDL_AUDIODRIVER", "dummy"},
+                             {"ASAN_OPTIONS", AddressSanitizerOptions()}};
   options.unset_environment = {"SDL_VIDEO_X11_WMCLASS", "WAYLAND_DISPLAY"};
   options.working_directory = working_directory_.string();
   options.error_path = error_path_.string();

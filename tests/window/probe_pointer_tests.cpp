@@ -1,0 +1,91 @@
+// The real pointer through the window host: its place in the window mapped through the display
+// area to the screen's pixels (clamped outside the area) and its buttons, as the mouse driver's
+// read reports them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "window/probe_expectations.h"
+#include "window/window_harness.h"
+
+namespace {
+
+std::string MouseReport(int x, int y, int buttons) {
+  return std::string(probe::kMouseReport) + " " + std::to_string(x) + " " + std::to_string(y) +
+         " " + std::to_string(buttons);
+}
+
+// Asks the probe for the mouse and checks the report.
+void ExpectMouse(ProgramWindow& probe, int x, int y, int buttons) {
+  ASSERT_TRUE(probe.Key(std::string(1, static_cast<char>(probe::kMouseReportKey))));
+  ASSERT_TRUE(ExpectCodes(probe, {probe::kMouseReportKey}));
+  EXPECT_EQ(probe.ReadLine(), MouseReport(x, y, buttons));
+}
+
+
+TEST(WindowPointer, PositionsMapThroughTheAreaAtEveryWindowSize) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+  ASSERT_TRUE(probe);
+  ASSERT_TRUE(RunProbeCommand(*probe, probe::kEditScreenKey));
+  const int width = probe::kEditLayout.width;
+  const int height = probe::kEditLayout.height;
+  const std::vector<Point> positions = {{0, 0}, {320, 240}, {639, 479}, {123, 456}, {601, 7}};
+
+  for (Size size : {Size{0, 0}, Size{1100, 600}, Size{1000, 900}}) {
+    if (size.width != 0) {
+      ASSERT_TRUE(probe->Resize(size));
+    }
+    Rect area = probe->Area();
+    SCOPED_TRACE("area " + std::to_string(area.width) + " x " + std::to_string(area.height) +
+                 " at " + std::to_string(area.x) + ", " + std::to_string(area.y));
+    for (Point logical : positions) {
+      SCOPED_TRACE("logical " + std::to_string(logical.x) + ", " + std::to_string(logical.y));
+      ASSERT_TRUE(probe->MovePointer(WindowPixel(area, width, height, logical.x, logical.y)));
+      ExpectMouse(*probe, logical.x, logical.y, 0);
+    }
+  }
+}
+
+// Beside the area the position is clamped to the screen's edge.
+TEST(WindowPointer, OutsideTheAreaThePositionIsClampedToTheScreen) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+  ASSERT_TRUE(probe);
+  ASSERT_TRUE(RunProbeCommand(*probe, probe::kEditScreenKey));
+  ASSERT_TRUE(probe->Resize({1100, 600}));  // the area is 800 x 600 at x 150
+
+  ASSERT_TRUE(probe->MovePointer({10, 300}));
+  ExpectMouse(*probe, 0, 240, 0);
+  ASSERT_TRUE(probe->MovePointer({1090, 599}));
+  ExpectMouse(*probe, 639, 479, 0);
+}
+
+TEST(WindowPointer, ButtonsAreReportedWhileHeld) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+  ASSERT_TRUE(probe);
+  ASSERT_TRUE(RunProbeCommand(*probe, probe::kEditScreenKey));
+  Rect area = probe->Area();
+  ASSERT_TRUE(probe->MovePointer(WindowPixel(area, 640, 480, 200, 100)));
+  ExpectMouse(*probe, 200, 100, 0);
+
+  struct ButtonCase {
+    PointerButton button;
+    int bit;
+  };
+  for (ButtonCase held : {ButtonCase{PointerButton::Left, 1}, ButtonCase{PointerButton::Right, 2},
+                          ButtonCase{PointerButton::Middle, 4}}) {
+    SCOPED_TRACE("button bit " + std::to_string(held.bit));
+    ASSERT_TRUE(probe->PressButton(held.button));
+    ExpectMouse(*probe, 200, 100, held.bit);
+    ASSERT_TRUE(probe->ReleaseButton(held.button));
+    ExpectMouse(*probe, 200, 100, 0);
+  }
+}
+
+}  // namespace
