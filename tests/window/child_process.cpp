@@ -35,7 +35,8 @@ std::vector<std::string> ChildEnvironment(const ProcessOptions& options) {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (!overridden(*entry)) environment.emplace_back(*entry);
   }
-  for (const auto& [name, value] : options.set_environment) environment.push_back(name + "=" + value);
+  for (const auto& [name, value] : options.set_environment)
+    environment.push_back(name + "=" + value);
   return environment;
 }
 
@@ -176,7 +177,9 @@ std::optional<int> ChildProcess::WaitForExit(Milliseconds timeout) {
   }
 }
 
-bool ChildProcess::Running() { return pid_ > 0 && !WaitForExit(Milliseconds{0}); }
+bool ChildProcess::Running() {
+  return pid_ > 0 && !WaitForExit(Milliseconds{0});
+}
 
 void ChildProcess::Signal(int signal_number) {
   if (Running()) kill(pid_, signal_number);

@@ -73,7 +73,8 @@ std::vector<Point> BorderPoints(const Screenshot& picture, const Rect& area) {
 
 std::optional<std::string> ReadReport(ProgramWindow& probe) {
   std::optional<std::string> line = probe.ReadLine();
-  if (!line) ADD_FAILURE() << "the probe reported nothing within " << kOutputTimeout.count() << " ms";
+  if (!line)
+    ADD_FAILURE() << "the probe reported nothing within " << kOutputTimeout.count() << " ms";
   return line;
 }
 
@@ -128,15 +129,15 @@ std::string Mismatches(const Screenshot& picture, const ScreenExpectation& expec
     Point at = WindowPixel(area, expected.width, expected.height, sample.x, sample.y);
     Rgb want = RgbOf((*expected.palette)[sample.colour]);
     if (!Near(picture.At(at.x, at.y), want, tolerance)) {
-      out << "logical (" << sample.x << ", " << sample.y << ") at window (" << at.x << ", "
-          << at.y << "): " << picture.At(at.x, at.y) << ", expected " << want << "\n";
+      out << "logical (" << sample.x << ", " << sample.y << ") at window (" << at.x << ", " << at.y
+          << "): " << picture.At(at.x, at.y) << ", expected " << want << "\n";
     }
   }
   if (whole && !TextShown(picture, area, expected, tolerance)) out << "the text is not shown\n";
   for (Point at : BorderPoints(picture, area)) {
     if (!(picture.At(at.x, at.y) == Rgb{})) {
-      out << "outside the area at window (" << at.x << ", " << at.y << "): "
-          << picture.At(at.x, at.y) << ", expected black\n";
+      out << "outside the area at window (" << at.x << ", " << at.y
+          << "): " << picture.At(at.x, at.y) << ", expected black\n";
     }
   }
   return out.str();

@@ -63,15 +63,21 @@ struct GraphicsLayout {
 inline constexpr std::string_view kText = "PROBE";
 
 inline constexpr GraphicsLayout kEditLayout = {
-    640, 480,
+    640,
+    480,
     {{{0, 0, 39, 29, 4}, {300, 220, 339, 259, 14}, {600, 450, 639, 479, 1}}},
     {100, 400, 299, 400, 15},
-    100, 100, 15};
+    100,
+    100,
+    15};
 
 inline constexpr GraphicsLayout kViewLayout = {
-    1024, 768,
+    1024,
+    768,
     {{{0, 0, 63, 47, 12}, {480, 352, 543, 415, 40}, {960, 720, 1023, 767, 10}}},
     {100, 600, 399, 600, 255},
-    100, 100, 255};
+    100,
+    100,
+    255};
 
 }  // namespace probe

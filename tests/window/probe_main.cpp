@@ -59,8 +59,7 @@ void DrawLayout(const probe::GraphicsLayout& layout) {
        static_cast<int16_t>(layout.line.x2), static_cast<int16_t>(layout.line.y2));
   SetColor(layout.text_colour);
   SetTextStyle(DefaultFont, HorizDir, 1);
-  OutTextXY(static_cast<int16_t>(layout.text_x), static_cast<int16_t>(layout.text_y),
-            probe::kText);
+  OutTextXY(static_cast<int16_t>(layout.text_x), static_cast<int16_t>(layout.text_y), probe::kText);
   Report(std::string(probe::kScreenReport) + " " + std::to_string(GetMaxX() + 1) + " " +
          std::to_string(GetMaxY() + 1));
 }
@@ -110,13 +109,25 @@ void RunProbe() {
       continue;
     }
     switch (code) {
-      case 0: second_code_next = true; break;
-      case probe::kEditScreenKey: ShowEditScreen(); break;
-      case probe::kViewScreenKey: ShowViewScreen(); break;
-      case probe::kTextScreenKey: ShowText(); break;
-      case probe::kMouseReportKey: ReportMouse(); break;
-      case probe::kExitKey: return;
-      default: break;
+      case 0:
+        second_code_next = true;
+        break;
+      case probe::kEditScreenKey:
+        ShowEditScreen();
+        break;
+      case probe::kViewScreenKey:
+        ShowViewScreen();
+        break;
+      case probe::kTextScreenKey:
+        ShowText();
+        break;
+      case probe::kMouseReportKey:
+        ReportMouse();
+        break;
+      case probe::kExitKey:
+        return;
+      default:
+        break;
     }
   }
 }

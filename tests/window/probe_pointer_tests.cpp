@@ -23,7 +23,6 @@ void ExpectMouse(ProgramWindow& probe, int x, int y, int buttons) {
   EXPECT_EQ(probe.ReadLine(), MouseReport(x, y, buttons));
 }
 
-
 TEST(WindowPointer, PositionsMapThroughTheAreaAtEveryWindowSize) {
   std::unique_ptr<XServer> server = StartXServer();
   ASSERT_TRUE(server);
@@ -44,7 +43,7 @@ TEST(WindowPointer, PositionsMapThroughTheAreaAtEveryWindowSize) {
     for (Point logical : positions) {
       SCOPED_TRACE("logical " + std::to_string(logical.x) + ", " + std::to_string(logical.y));
       ASSERT_TRUE(probe->MovePointer(WindowPixel(area, width, height, logical.x, logical.y)));
-      ExpectMouse(*probe, logical.x, logical.y, 0);
+      ASSERT_NO_FATAL_FAILURE(ExpectMouse(*probe, logical.x, logical.y, 0));
     }
   }
 }
@@ -59,9 +58,9 @@ TEST(WindowPointer, OutsideTheAreaThePositionIsClampedToTheScreen) {
   ASSERT_TRUE(probe->Resize({1100, 600}));  // the area is 800 x 600 at x 150
 
   ASSERT_TRUE(probe->MovePointer({10, 300}));
-  ExpectMouse(*probe, 0, 240, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectMouse(*probe, 0, 240, 0));
   ASSERT_TRUE(probe->MovePointer({1090, 599}));
-  ExpectMouse(*probe, 639, 479, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectMouse(*probe, 639, 479, 0));
 }
 
 TEST(WindowPointer, ButtonsAreReportedWhileHeld) {
@@ -72,7 +71,7 @@ TEST(WindowPointer, ButtonsAreReportedWhileHeld) {
   ASSERT_TRUE(RunProbeCommand(*probe, probe::kEditScreenKey));
   Rect area = probe->Area();
   ASSERT_TRUE(probe->MovePointer(WindowPixel(area, 640, 480, 200, 100)));
-  ExpectMouse(*probe, 200, 100, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectMouse(*probe, 200, 100, 0));
 
   struct ButtonCase {
     PointerButton button;
@@ -82,9 +81,9 @@ TEST(WindowPointer, ButtonsAreReportedWhileHeld) {
                           ButtonCase{PointerButton::Middle, 4}}) {
     SCOPED_TRACE("button bit " + std::to_string(held.bit));
     ASSERT_TRUE(probe->PressButton(held.button));
-    ExpectMouse(*probe, 200, 100, held.bit);
+    ASSERT_NO_FATAL_FAILURE(ExpectMouse(*probe, 200, 100, held.bit));
     ASSERT_TRUE(probe->ReleaseButton(held.button));
-    ExpectMouse(*probe, 200, 100, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectMouse(*probe, 200, 100, 0));
   }
 }
 

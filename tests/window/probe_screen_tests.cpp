@@ -18,7 +18,9 @@ struct ScreenCase {
   ScreenExpectation expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const ScreenCase& screen) { return out << screen.name; }
+std::ostream& operator<<(std::ostream& out, const ScreenCase& screen) {
+  return out << screen.name;
+}
 
 // The first window, then one wider and one taller than 4:3.
 const std::vector<Size> kWindowSizes = {{0, 0}, {1100, 600}, {1000, 900}};
@@ -43,9 +45,13 @@ TEST_P(ProbeScreen, FillsTheCentredAreaAtEveryWindowSize) {
     SCOPED_TRACE("window " + std::to_string(shown.width) + " x " + std::to_string(shown.height));
     Screenshot picture;
     probe->WaitForPicture(
-        [&](const Screenshot& shot) { return Mismatches(shot, screen.expected).empty(); },
-        picture);
-    EXPECT_EQ(Mismatches(picture, screen.expected), "");
+        [&](const Screenshot& shot) { return Mismatches(shot, screen.expected).empty(); }, picture);
+    std::string mismatches = Mismatches(picture, screen.expected);
+    EXPECT_EQ(mismatches, "");
+    if (!mismatches.empty()) {
+      SavePictureOfFailure(picture,
+                           std::to_string(shown.width) + "x" + std::to_string(shown.height));
+    }
   }
 }
 
@@ -76,9 +82,10 @@ TEST(ProbeScreens, SwitchBetweenTheConsoleAndBothGraphicsScreensInOneWindow) {
     ASSERT_TRUE(RunProbeCommand(*probe, screen.command));
     Screenshot picture;
     probe->WaitForPicture(
-        [&](const Screenshot& shot) { return Mismatches(shot, screen.expected).empty(); },
-        picture);
-    EXPECT_EQ(Mismatches(picture, screen.expected), "");
+        [&](const Screenshot& shot) { return Mismatches(shot, screen.expected).empty(); }, picture);
+    std::string mismatches = Mismatches(picture, screen.expected);
+    EXPECT_EQ(mismatches, "");
+    if (!mismatches.empty()) SavePictureOfFailure(picture, screen.name);
     EXPECT_EQ(probe->WindowSize(), first) << "the window keeps its size across screens";
   }
 }

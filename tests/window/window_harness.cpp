@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -59,6 +60,22 @@ Window FindWindowOfPid(Display* connection, Window parent, unsigned long pid) {
   }
   if (children != nullptr) XFree(children);
   return found;
+}
+
+// A window can be mapped and replaced before the program draws (SDL makes a new window when the
+// renderer needs another visual), so the program's window is the one that shows a picture.
+bool ShowsAPicture(Display* connection, Window window) {
+  std::optional<Screenshot> picture = CaptureWindow(connection, window);
+  if (!picture) return false;
+  return std::any_of(picture->pixels.begin(), picture->pixels.end(),
+                     [](const Rgb& pixel) { return !(pixel == Rgb{}); });
+}
+
+bool Focus(Display* connection, Window window) {
+  XServer::TakeLastError();
+  XSetInputFocus(connection, window, RevertToPointerRoot, CurrentTime);
+  XSync(connection, False);
+  return XServer::TakeLastError() == 0;
 }
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -125,13 +142,7 @@ ProgramWindow::~ProgramWindow() {
 
 void ProgramWindow::ReportFailure() {
   if (window_ != 0 && process_ && process_->Running()) Capture();
-  if (last_picture_) {
-    std::filesystem::path png =
-        std::filesystem::temp_directory_path() / (CurrentTestName() + ".window.png");
-    if (last_picture_->WritePng(png.string())) {
-      std::cout << "last picture of the window: " << png.string() << "\n";
-    }
-  }
+  if (last_picture_) SavePictureOfFailure(*last_picture_, "last");
   std::string errors = ReadText(error_path_);
   if (!errors.empty()) std::cout << "standard error of the program:\n" << errors << "\n";
 }
@@ -141,23 +152,18 @@ bool ProgramWindow::WaitForWindow(Milliseconds timeout) {
   Display* connection = server_.Connection();
   Clock::time_point deadline = Clock::now() + timeout;
   auto pid = static_cast<unsigned long>(process_->Pid());
-  while (window_ == 0) {
+  for (;;) {
     window_ = FindWindowOfPid(connection, DefaultRootWindow(connection), pid);
-    if (window_ != 0) break;
+    if (window_ != 0 && ShowsAPicture(connection, window_) && Focus(connection, window_)) {
+      return true;
+    }
     if (Clock::now() >= deadline || !process_->Running()) {
       error_ = "the program showed no window";
+      window_ = 0;
       return false;
     }
     std::this_thread::sleep_for(kPollStep);
   }
-  XServer::TakeLastError();
-  XSetInputFocus(connection, window_, RevertToPointerRoot, CurrentTime);
-  XSync(connection, False);
-  if (int code = XServer::TakeLastError(); code != 0) {
-    error_ = "cannot give the window the focus: X error " + std::to_string(code);
-    return false;
-  }
-  return true;
 }
 
 Size ProgramWindow::WindowSize() const {
@@ -194,7 +200,9 @@ bool ProgramWindow::RunXdotool(const std::vector<std::string>& arguments) {
   return false;
 }
 
-bool ProgramWindow::Key(const std::string& keys) { return RunXdotool({"key", keys}); }
+bool ProgramWindow::Key(const std::string& keys) {
+  return RunXdotool({"key", keys});
+}
 
 bool ProgramWindow::MovePointer(Point window_pixel) {
   return RunXdotool({"mousemove", "--window", std::to_string(window_),
@@ -248,10 +256,18 @@ bool ProgramWindow::RequestClose() {
   return XServer::TakeLastError() == 0;
 }
 
-void ProgramWindow::Signal(int signal_number) { process_->Signal(signal_number); }
+void ProgramWindow::Signal(int signal_number) {
+  process_->Signal(signal_number);
+}
 
 std::optional<int> ProgramWindow::WaitForExit(Milliseconds timeout) {
   return process_->WaitForExit(timeout);
+}
+
+void SavePictureOfFailure(const Screenshot& picture, const std::string& label) {
+  std::filesystem::path png =
+      std::filesystem::temp_directory_path() / (CurrentTestName() + "." + label + ".png");
+  if (picture.WritePng(png.string())) std::cout << "window picture: " << png.string() << "\n";
 }
 
 std::unique_ptr<XServer> StartXServer(Size desktop) {

@@ -49,7 +49,8 @@ class ProgramWindow {
   const std::string& Error() const { return error_; }
   const std::filesystem::path& WorkingDirectory() const { return working_directory_; }
 
-  // Waits until the program's window is mapped and gives it the keyboard focus.
+  // Waits until the program's window is mapped and shows a picture (something not black), and
+  // gives it the keyboard focus.
   bool WaitForWindow(Milliseconds timeout = kWindowTimeout);
   Size WindowSize() const;
   // The display area in the window as it is now.
@@ -69,8 +70,8 @@ class ProgramWindow {
   std::optional<Screenshot> Capture();
   // Reads the window until the picture passes the check or the timeout ends; the last picture
   // read either way, and whether it passed.
-  bool WaitForPicture(const std::function<bool(const Screenshot&)>& check,
-                      Screenshot& picture, Milliseconds timeout = kPictureTimeout);
+  bool WaitForPicture(const std::function<bool(const Screenshot&)>& check, Screenshot& picture,
+                      Milliseconds timeout = kPictureTimeout);
 
   // A line of the program's standard output, or nothing within the timeout.
   std::optional<std::string> ReadLine(Milliseconds timeout = kOutputTimeout);
@@ -94,6 +95,10 @@ class ProgramWindow {
   unsigned long window_ = 0;
   std::optional<Screenshot> last_picture_;
 };
+
+// Writes the picture as <test name>.<label>.png in the temporary directory and prints where, for
+// a check that failed.
+void SavePictureOfFailure(const Screenshot& picture, const std::string& label);
 
 // The X server of a test with a desktop of this size; nullptr and a test failure when it cannot
 // be started.

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <thread>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "window/probe_expectations.h"
@@ -54,7 +54,9 @@ struct EndingCase {
   uint8_t screen_command;  // 0: the text console
 };
 
-std::ostream& operator<<(std::ostream& out, const EndingCase& ending) { return out << ending.name; }
+std::ostream& operator<<(std::ostream& out, const EndingCase& ending) {
+  return out << ending.name;
+}
 
 class WindowEnding : public ::testing::TestWithParam<EndingCase> {};
 
@@ -68,22 +70,27 @@ TEST_P(WindowEnding, EndsTheProgramWithExitCodeZero) {
     ASSERT_TRUE(RunProbeCommand(*probe, ending.screen_command));
   }
   switch (ending.ending) {
-    case Ending::CloseButton: ASSERT_TRUE(probe->RequestClose()); break;
-    case Ending::Sigterm: probe->Signal(SIGTERM); break;
-    case Ending::Sigint: probe->Signal(SIGINT); break;
+    case Ending::CloseButton:
+      ASSERT_TRUE(probe->RequestClose());
+      break;
+    case Ending::Sigterm:
+      probe->Signal(SIGTERM);
+      break;
+    case Ending::Sigint:
+      probe->Signal(SIGINT);
+      break;
   }
   EXPECT_EQ(probe->WaitForExit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, WindowEnding,
-    ::testing::Values(EndingCase{"CloseButtonOnTheConsole", Ending::CloseButton, 0},
-                      EndingCase{"CloseButtonOnTheEditScreen", Ending::CloseButton,
-                                 probe::kEditScreenKey},
-                      EndingCase{"CloseButtonOnTheViewScreen", Ending::CloseButton,
-                                 probe::kViewScreenKey},
-                      EndingCase{"SigtermOnTheConsole", Ending::Sigterm, 0},
-                      EndingCase{"SigintOnTheViewScreen", Ending::Sigint, probe::kViewScreenKey}),
+    ::testing::Values(
+        EndingCase{"CloseButtonOnTheConsole", Ending::CloseButton, 0},
+        EndingCase{"CloseButtonOnTheEditScreen", Ending::CloseButton, probe::kEditScreenKey},
+        EndingCase{"CloseButtonOnTheViewScreen", Ending::CloseButton, probe::kViewScreenKey},
+        EndingCase{"SigtermOnTheConsole", Ending::Sigterm, 0},
+        EndingCase{"SigintOnTheViewScreen", Ending::Sigint, probe::kViewScreenKey}),
     [](const ::testing::TestParamInfo<EndingCase>& param_info) { return param_info.param.name; });
 
 TEST(ProbeEsc, IsReportedAndEndsTheProbeWithExitCodeZero) {

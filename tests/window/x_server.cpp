@@ -74,16 +74,22 @@ std::unique_ptr<XServer> XServer::Start(int screen_width, int screen_height, std
     error = std::string("pipe: ") + std::strerror(errno);
     return nullptr;
   }
-  std::string log_pattern = (std::filesystem::temp_directory_path() / "vrchovar-xvfb-XXXXXX").string();
+  std::string log_pattern =
+      (std::filesystem::temp_directory_path() / "vrchovar-xvfb-XXXXXX").string();
   int log_descriptor = mkstemp(log_pattern.data());
   if (log_descriptor >= 0) close(log_descriptor);
   server->log_path_ = log_pattern;
 
   ProcessOptions options;
-  options.argv = {"Xvfb",    "-displayfd", std::to_string(pipe_ends[1]),
-                  "-screen", "0",          std::to_string(screen_width) + "x" +
-                                               std::to_string(screen_height) + "x24",
-                  "-nolisten", "tcp", "-noreset"};
+  options.argv = {"Xvfb",
+                  "-displayfd",
+                  std::to_string(pipe_ends[1]),
+                  "-screen",
+                  "0",
+                  std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24",
+                  "-nolisten",
+                  "tcp",
+                  "-noreset"};
   options.error_path = server->log_path_;
   options.inherited_descriptor = pipe_ends[1];
   server->process_ = std::make_unique<ChildProcess>(options, error);
