@@ -1,0 +1,410 @@
+// The fault matrix of the file commands: every host call of the typed files made to fail in turn
+// through the runtime's fault seam, for a save over a listed file, a save under a new name and a
+// load, and the real host failures that root cannot wave through (a directory in place of the
+// file, a path through a file, a file size limit, a full file system where one is given). For
+// each: the message on screen, the relief in memory unchanged, the old file byte for byte, no
+// stray file here or beside the directory, one line on standard error, and a program that still
+// obeys the next key. A call the command never makes stays armed: a load never creates, writes
+// or renames, and a save never opens for reading.
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "platform/fonts.h"
+#include "platform/runtime.h"
+#include "platform/runtime_faults.h"
+#include "platform/typed_files.h"
+#include "support/file_dialog_run.h"
+#include "support/program_run.h"
+
+namespace {
+
+using namespace file_dialog;
+using runtime_faults::Step;
+
+constexpr const char* kOldName = "keep.rds";
+constexpr const char* kNewName = "fresh";
+
+// The relief a load brings in, and the one in memory when a command runs.
+Relief FileRelief() {
+  return PatternRelief();
+}
+
+Relief MemoryRelief() {
+  Relief relief = FlatRelief();
+  for (int row = 2; row < GridSize; ++row) relief(row, row).H = static_cast<int16_t>(row * 100);
+  return relief;
+}
+
+// The message box as it must be on screen: grey, with the text in the 8 x 8 font in black, its
+// right edge at x 634 over y 345 to 365.
+void ExpectMessageOnScreen(const CapturedFrame& frame, const std::string& text) {
+  const int width = static_cast<int>(text.size()) * 8 + 16;
+  const int left = 635 - width;
+  int wrong = 0;
+  for (int y = 345; y <= 365; ++y) {
+    for (int x = left; x <= 634; ++x) {
+      const int column = x - left - 8;
+      const int row = y - 351;
+      uint8_t expected = 7;
+      if (column >= 0 && column < static_cast<int>(text.size()) * 8 && row >= 0 && row < 8) {
+        const uint8_t bits =
+            fonts::kDefault8x8[static_cast<uint8_t>(text[static_cast<size_t>(column / 8)])][row];
+        if (bits & (0x80 >> (column % 8))) expected = 0;
+      }
+      wrong += frame.At(x, y) != expected ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels of the message box that differ from \"" << text << "\"";
+}
+
+// Names the program could have left beside its directory.
+std::set<std::string> ReliefNamesIn(const std::filesystem::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".rds") != std::string::npos) names.insert(name);
+  }
+  return names;
+}
+
+int LineCount(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  return lines;
+}
+
+// A key dismisses the message; the next one still acts as a command.
+void ExpectStillRunning(ScriptedHost& host) {
+  host.Text(" ").Wait(200).Text("g").Wait(200).Check([] {
+    EXPECT_TRUE(PolygonMode) << "the program no longer obeys its keys";
+    EXPECT_EQ(Heights(TheRelief), Heights(MemoryRelief()));
+  });
+}
+
+enum class Command { SaveOverListedFile, SaveUnderNewName, Load };
+
+// The steps of one command in a run that is in Edit mode with the relief in memory set: the
+// dialog opened, the file picked or the name typed.
+void RunCommand(ScriptedHost& host, Command command) {
+  if (command == Command::Load) {
+    OpenLoadDialog(host);
+    Click(host, LinePoint(1));
+    return;
+  }
+  OpenSaveDialog(host);
+  if (command == Command::SaveOverListedFile) {
+    Click(host, LinePoint(1));
+    return;
+  }
+  Click(host, kNew);
+  host.Text(kNewName).Key(Key::Enter).Wait(kSettleMs);
+}
+
+std::string Message(Command command, int dos_code) {
+  return std::string(command == Command::Load ? "Soubor nelze nacist" : "Soubor nelze ulozit") +
+         " (chyba " + std::to_string(dos_code) + ")";
+}
+
+class FaultRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_faults::Clear();
+    WriteBytes(kOldName, old_file_);
+    parent_names_ = ReliefNamesIn(directory_.path().parent_path());
+  }
+  void TearDown() override { runtime_faults::Clear(); }
+
+  // Runs the command and checks everything a failure with this code must leave; `between` runs
+  // inside the program just before the command (a fault to arm, a file to change).
+  void RunFailing(Command command, int dos_code, std::function<void()> between = {}) {
+    const std::string message = Message(command, dos_code);
+    ScriptedHost host;
+    DrawingLog log;
+    StartInEditMode(host);
+    log.Attach(host);
+    host.Check([between] {
+      TheRelief = MemoryRelief();
+      if (between) between();
+    });
+    RunCommand(host, command);
+    host.Wait(500).Check([&] {
+      EXPECT_TRUE(log.Drew(message)) << message;
+      EXPECT_EQ(log.ClearsSince(message), 0) << "the message must stay until a key";
+      ExpectMessageOnScreen(host.LastFrame(), message);
+      EXPECT_EQ(Heights(TheRelief), Heights(MemoryRelief()));
+    });
+    ExpectStillRunning(host);
+    host.Check([&] { EXPECT_GE(log.ClearsSince(message), 1); }).Key(Key::Escape);
+    ::testing::internal::CaptureStderr();
+    const int exit_code = RunProgram(host);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(LineCount(errors), 1) << errors;
+    EXPECT_EQ(ReadBytes(kOldName), old_file_);
+    EXPECT_EQ(ReliefNamesIn(directory_.path().parent_path()), parent_names_);
+  }
+
+  ScratchDirectory directory_;
+  const std::vector<uint8_t> old_file_ = ImageBytes(FileRelief());
+  std::set<std::string> parent_names_;
+};
+
+struct SeamCase {
+  Command command;
+  Step step;
+  int host_error;
+  int dos_code;  // 0: the command never makes this call, so it succeeds and the fault stays armed
+};
+
+const char* StepName(Step step) {
+  switch (step) {
+    case Step::Create:
+      return "Create";
+    case Step::Open:
+      return "Open";
+    case Step::Read:
+      return "Read";
+    case Step::Write:
+      return "Write";
+    case Step::Flush:
+      return "Flush";
+    case Step::Close:
+      return "Close";
+    case Step::Rename:
+      return "Rename";
+  }
+  return "?";
+}
+
+const char* ErrorName(int host_error) {
+  switch (host_error) {
+    case EACCES:
+      return "EACCES";
+    case EROFS:
+      return "EROFS";
+    case ENOSPC:
+      return "ENOSPC";
+    case EDQUOT:
+      return "EDQUOT";
+    case EMFILE:
+      return "EMFILE";
+    case ENOENT:
+      return "ENOENT";
+    case ELOOP:
+      return "ELOOP";
+    case EISDIR:
+      return "EISDIR";
+    case EIO:
+      return "EIO";
+  }
+  return "OtherError";
+}
+
+const char* CommandName(Command command) {
+  switch (command) {
+    case Command::SaveOverListedFile:
+      return "SaveOverListedFile";
+    case Command::SaveUnderNewName:
+      return "SaveUnderNewName";
+    case Command::Load:
+      return "Load";
+  }
+  return "?";
+}
+
+std::string CaseName(const SeamCase& c) {
+  std::string name = std::string(CommandName(c.command)) + "_" + StepName(c.step);
+  if (c.dos_code == 0) return name + "IsNeverCalled";
+  return name + "FailsWith" + ErrorName(c.host_error) + "GivingError" + std::to_string(c.dos_code);
+}
+
+void PrintTo(const SeamCase& c, std::ostream* os) {
+  *os << CaseName(c);
+}
+
+class FileFaultMatrix : public FaultRun, public ::testing::WithParamInterface<SeamCase> {};
+
+TEST_P(FileFaultMatrix, KeepsTheReliefTheOldFileAndTheProgramAndShowsTheCode) {
+  const SeamCase& c = GetParam();
+  runtime_faults::FailNext(c.step, c.host_error);
+  if (c.dos_code != 0) {
+    RunFailing(c.command, c.dos_code);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName}) << "a stray file is left";
+    EXPECT_EQ(runtime_faults::Take(c.step), 0) << "the armed call was never made";
+    return;
+  }
+  // The command does not make this call: it succeeds and leaves the fault armed.
+  ScriptedHost host;
+  DrawingLog log;
+  StartInEditMode(host);
+  log.Attach(host);
+  host.Check([] { TheRelief = MemoryRelief(); });
+  RunCommand(host, c.command);
+  host.Check([&] {
+    const Relief expected = c.command == Command::Load ? FileRelief() : MemoryRelief();
+    EXPECT_EQ(Heights(TheRelief), Heights(expected));
+  });
+  host.Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors, "") << "no failure may be reported";
+  EXPECT_EQ(runtime_faults::Take(c.step), c.host_error);
+  const std::vector<uint8_t> saved = ImageBytes(MemoryRelief());
+  switch (c.command) {
+    case Command::SaveOverListedFile:
+      EXPECT_EQ(ReadBytes(kOldName), saved);
+      EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName});
+      break;
+    case Command::SaveUnderNewName:
+      EXPECT_EQ(ReadBytes(std::string(kNewName) + ".rds"), saved);
+      EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"fresh.rds", kOldName}));
+      break;
+    case Command::Load:
+      EXPECT_EQ(ReadBytes(kOldName), old_file_);
+      EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName});
+      break;
+  }
+}
+
+constexpr Command kOver = Command::SaveOverListedFile;
+constexpr Command kNew = Command::SaveUnderNewName;
+constexpr Command kLoad = Command::Load;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileFaultMatrix,
+    ::testing::Values(
+        SeamCase{kOver, Step::Create, EACCES, 5}, SeamCase{kOver, Step::Create, EROFS, 5},
+        SeamCase{kOver, Step::Create, ENOSPC, 101}, SeamCase{kOver, Step::Create, EMFILE, 4},
+        SeamCase{kOver, Step::Write, ENOSPC, 101}, SeamCase{kOver, Step::Write, EDQUOT, 101},
+        SeamCase{kOver, Step::Write, EIO, 101}, SeamCase{kOver, Step::Flush, EIO, 101},
+        SeamCase{kOver, Step::Flush, ENOSPC, 101}, SeamCase{kOver, Step::Close, EIO, 101},
+        SeamCase{kOver, Step::Rename, EACCES, 5}, SeamCase{kOver, Step::Rename, EROFS, 5},
+        SeamCase{kOver, Step::Rename, EIO, 101}, SeamCase{kOver, Step::Open, EACCES, 0},
+        SeamCase{kOver, Step::Read, EIO, 0}, SeamCase{kNew, Step::Create, EACCES, 5},
+        SeamCase{kNew, Step::Create, ENOENT, 3}, SeamCase{kNew, Step::Write, ENOSPC, 101},
+        SeamCase{kNew, Step::Flush, EIO, 101}, SeamCase{kNew, Step::Close, EIO, 101},
+        SeamCase{kNew, Step::Rename, EACCES, 5}, SeamCase{kNew, Step::Open, EACCES, 0},
+        SeamCase{kNew, Step::Read, EIO, 0}, SeamCase{kLoad, Step::Open, EACCES, 5},
+        SeamCase{kLoad, Step::Open, ENOENT, 2}, SeamCase{kLoad, Step::Open, EMFILE, 4},
+        SeamCase{kLoad, Step::Open, ELOOP, 3}, SeamCase{kLoad, Step::Read, EIO, 100},
+        SeamCase{kLoad, Step::Read, EISDIR, 5}, SeamCase{kLoad, Step::Close, EIO, 101},
+        SeamCase{kLoad, Step::Create, EACCES, 0}, SeamCase{kLoad, Step::Write, ENOSPC, 0},
+        SeamCase{kLoad, Step::Flush, EIO, 0}, SeamCase{kLoad, Step::Rename, EACCES, 0}),
+    [](const ::testing::TestParamInfo<SeamCase>& test) { return CaseName(test.param); });
+
+using FileHostFailure = FaultRun;
+
+TEST_F(FileHostFailure, SaveUnderTheNameOfADirectoryLeavesTheDirectoryAlone) {
+  std::filesystem::create_directory("fresh.rds");
+  RunFailing(Command::SaveUnderNewName, 5);
+  EXPECT_TRUE(std::filesystem::is_directory("fresh.rds"));
+  EXPECT_TRUE(std::filesystem::is_empty("fresh.rds"));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"fresh.rds", kOldName}));
+}
+
+TEST_F(FileHostFailure, LoadOfAListedFileThatBecameADirectoryChangesNothing) {
+  WriteBytes("zz.rds", old_file_);
+  // After the list is drawn: the last line's file is now a directory holding a relief file.
+  auto swap = [] {
+    std::filesystem::remove("zz.rds");
+    std::filesystem::create_directory("zz.rds");
+    WriteBytes("zz.rds/inner.rds", ImageBytes(FileRelief()));
+  };
+  ScriptedHost host;
+  DrawingLog log;
+  const std::string message = Message(Command::Load, 5);
+  StartInEditMode(host);
+  log.Attach(host);
+  host.Check([] { TheRelief = MemoryRelief(); });
+  OpenLoadDialog(host);
+  host.Check(swap);
+  Click(host, LinePoint(2));
+  host.Wait(500).Check([&] {
+    EXPECT_TRUE(log.Drew(message));
+    ExpectMessageOnScreen(host.LastFrame(), message);
+  });
+  ExpectStillRunning(host);
+  host.Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  EXPECT_EQ(LineCount(::testing::internal::GetCapturedStderr()), 1);
+  EXPECT_EQ(ReadBytes("zz.rds/inner.rds"), ImageBytes(FileRelief()));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{kOldName, "zz.rds"}));
+}
+
+// The chooser can give no name with a slash in it, so the typed files take one directly.
+TEST_F(FileHostFailure, APathThroughAFileIsPathNotFoundForReadingAndWriting) {
+  typed_files::Reset();
+  SetIOChecks(false);
+  TypedFile file;
+  Assign(file, std::string(kOldName) + "/inner.rds");
+  Rewrite(file, ReliefFileSize);
+  EXPECT_EQ(IOResult(), 3);
+  Close(file);
+  EXPECT_EQ(IOResult(), 103);
+  Reset(file, ReliefFileSize);
+  EXPECT_EQ(IOResult(), 3);
+  SetIOChecks(true);
+  EXPECT_EQ(ReadBytes(kOldName), old_file_);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName});
+}
+
+// The host's limit on the size of a file stops the write part way, as a full disk would.
+TEST_F(FileHostFailure, SaveStoppedByTheFileSizeLimitKeepsTheOldFile) {
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+  const rlimit limited{8192, original.rlim_max};
+  RunFailing(Command::SaveOverListedFile, 101, [limited] { setrlimit(RLIMIT_FSIZE, &limited); });
+  setrlimit(RLIMIT_FSIZE, &original);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName});
+}
+
+// A real full file system cannot be had here without mounting one; VRCHOVAR_FULL_FS_DIR names a
+// writable directory on one (for example a small tmpfs filled to the last block).
+TEST(FileHostFailureOnAFullFileSystem, SaveLeavesNoFileAndShowsError101) {
+  const char* full = std::getenv("VRCHOVAR_FULL_FS_DIR");
+  if (full == nullptr || *full == '\0') GTEST_SKIP() << "VRCHOVAR_FULL_FS_DIR is not set";
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(full);
+  const std::vector<std::string> before = DirectoryNames();
+  const std::string message = Message(Command::SaveUnderNewName, 101);
+  ScriptedHost host;
+  DrawingLog log;
+  StartInEditMode(host);
+  log.Attach(host);
+  host.Check([] { TheRelief = MemoryRelief(); });
+  RunCommand(host, Command::SaveUnderNewName);
+  host.Wait(500).Check([&] {
+    EXPECT_TRUE(log.Drew(message));
+    ExpectMessageOnScreen(host.LastFrame(), message);
+  });
+  ExpectStillRunning(host);
+  host.Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  EXPECT_EQ(LineCount(::testing::internal::GetCapturedStderr()), 1);
+  EXPECT_EQ(DirectoryNames(), before);
+  std::filesystem::current_path(previous);
+}
+
+}  // namespace
