@@ -1,6 +1,7 @@
 // Real X key events through the window host reach ReadKey as the codes a PC BIOS gives: letters,
-// control keys, extended keys as 0 and the scan code, the keypad, and on a German layout the
-// characters its keys are labelled with, while Alt combinations follow the layout's letters.
+// control keys, extended keys as 0 and the scan code, the keypad with and without NumLock, Caps
+// Lock, and on a German layout the characters its keys are labelled with, while Ctrl and Alt
+// combinations follow the layout's letters. Holding a key repeats it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,10 +17,10 @@ struct KeyCase {
   std::vector<int> codes;
 };
 
-// A key the probe ignores, sent after each case: an extra code from the case shows up in its
-// place, so every case is checked to give its codes and nothing more.
-constexpr char kSentinelKey[] = "x";
-constexpr int kSentinelCode = 'x';
+// A key the probe ignores and Caps Lock leaves alone, sent after each case: an extra code from the
+// case shows up in its place, so every case is checked to give its codes and nothing more.
+constexpr char kSentinelKey[] = "slash";
+constexpr int kSentinelCode = '/';
 
 void ExpectKeyCodes(const std::string& layout, const std::vector<KeyCase>& cases) {
   std::unique_ptr<XServer> server = StartXServer();
@@ -58,11 +59,20 @@ TEST(WindowKeyboard, RealKeyEventsGiveTheBiosCodes) {
                          {"KP_Add", {'+'}},
                          {"KP_Subtract", {'-'}},
                          {"ctrl+a", {1}},
+                         {"Alt_R+z", {0, 44}},
+                         {"KP_End", {0, 79}},
+                         {"Num_Lock", {}},
+                         {"KP_End", {'1'}},
+                         {"Num_Lock", {}},
+                         {"Caps_Lock", {}},
+                         {"a", {'A'}},
+                         {"Caps_Lock", {}},
                      });
 }
 
 // Keycodes 29 and 52 are the keys a US layout calls Y and Z; a German one swaps them, its key
-// right of 0 types sharp s (225 in the PC character set) and Shift+2 types a double quote.
+// right of 0 types sharp s (225 in the PC character set), Shift+2 types a double quote and its
+// right Alt is AltGr, which types characters instead of counting as Alt.
 TEST(WindowKeyboard, AGermanLayoutTypesWhatItsKeysSay) {
   ExpectKeyCodes("de", {
                            {"29", {'z'}},
@@ -70,7 +80,31 @@ TEST(WindowKeyboard, AGermanLayoutTypesWhatItsKeysSay) {
                            {"20", {225}},
                            {"shift+11", {'"'}},
                            {"alt+29", {0, 44}},
+                           {"ctrl+29", {26}},
+                           {"ISO_Level3_Shift+q", {'@'}},
                        });
+}
+
+// The X server repeats a held key; every repeat reaches the program, as the BIOS stores them.
+TEST(WindowKeyboard, AHeldKeyRepeats) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+  ASSERT_TRUE(probe);
+  constexpr int kRepeats = 4;
+  ASSERT_TRUE(probe->HoldKey("a"));
+  bool repeated = ExpectCodes(*probe, std::vector<int>(kRepeats, 'a'));
+  ASSERT_TRUE(probe->ReleaseKey("a"));
+  ASSERT_TRUE(repeated);
+
+  // Whatever came before the release is the same key, then the sentinel.
+  ASSERT_TRUE(probe->Key(kSentinelKey));
+  for (;;) {
+    std::optional<std::string> line = probe->ReadLine();
+    ASSERT_TRUE(line);
+    if (*line == std::to_string(kSentinelCode)) break;
+    ASSERT_EQ(*line, std::to_string('a'));
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The real pointer through the window host: its place in the window mapped through the display
 // area to the screen's pixels (clamped outside the area) and its buttons, as the mouse driver's
-// read reports them.
+// read reports them; and the desktop's pointer hidden over the window.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "window/probe_expectations.h"
@@ -84,6 +86,41 @@ TEST(WindowPointer, ButtonsAreReportedWhileHeld) {
     ASSERT_NO_FATAL_FAILURE(ExpectMouse(*probe, 200, 100, held.bit));
     ASSERT_TRUE(probe->ReleaseButton(held.button));
     ASSERT_NO_FATAL_FAILURE(ExpectMouse(*probe, 200, 100, 0));
+  }
+}
+
+// Polls the pointer's image until its visibility is as expected.
+bool WaitForPointerImage(const XServer& server, bool visible) {
+  auto deadline = std::chrono::steady_clock::now() + kPictureTimeout;
+  for (;;) {
+    if (server.PointerImageVisible() == visible) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Milliseconds{20});
+  }
+}
+
+// The emulated driver's arrow is the cursor; the desktop's pointer shows again off the window.
+TEST(WindowPointer, IsHiddenOverTheWindowOnEveryScreen) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+  ASSERT_TRUE(probe);
+  ASSERT_TRUE(probe->Resize({640, 480}));
+  Rect window = probe->WindowOnDesktop();
+  // A desktop corner that the window leaves free.
+  Point desktop = window.x > 10 || window.y > 10 ? Point{5, 5} : Point{1275, 1019};
+  std::string error;
+  for (uint8_t command : {uint8_t{0}, probe::kEditScreenKey, probe::kViewScreenKey}) {
+    SCOPED_TRACE("screen command " + std::to_string(command));
+    if (command != 0) {
+      ASSERT_TRUE(RunProbeCommand(*probe, command));
+    }
+    ASSERT_TRUE(server->RunTool(
+        {"xdotool", "mousemove", std::to_string(desktop.x), std::to_string(desktop.y)}, error))
+        << error;
+    EXPECT_TRUE(WaitForPointerImage(*server, true));
+    ASSERT_TRUE(probe->MovePointer({320, 240}));
+    EXPECT_TRUE(WaitForPointerImage(*server, false));
   }
 }
 

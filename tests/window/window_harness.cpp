@@ -86,7 +86,7 @@ std::string ReadText(const std::filesystem::path& path) {
 }
 
 // The X and GL libraries leave allocations behind at exit, some in drivers already unloaded
-// (so no suppression can name them), and LeakSanitizer would turn a clean exit into exit code 23.
+// (so no suppression can name them), and LeakSanitizer would turn a clean exit into a failing one.
 // Leaks of our own code are the business of the in-process tests, which run it all under
 // LeakSanitizer; here every other sanitizer check stays on.
 std::string AddressSanitizerOptions() {
@@ -174,6 +174,16 @@ Size ProgramWindow::WindowSize() const {
   return {attributes.width, attributes.height};
 }
 
+Rect ProgramWindow::WindowOnDesktop() const {
+  Display* connection = server_.Connection();
+  Size size = WindowSize();
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(connection, window_, DefaultRootWindow(connection), 0, 0, &x, &y, &child);
+  return {x, y, size.width, size.height};
+}
+
 Rect ProgramWindow::Area() const {
   Size size = WindowSize();
   return DisplayArea(size.width, size.height);
@@ -202,6 +212,14 @@ bool ProgramWindow::RunXdotool(const std::vector<std::string>& arguments) {
 
 bool ProgramWindow::Key(const std::string& keys) {
   return RunXdotool({"key", keys});
+}
+
+bool ProgramWindow::HoldKey(const std::string& keys) {
+  return RunXdotool({"keydown", keys});
+}
+
+bool ProgramWindow::ReleaseKey(const std::string& keys) {
+  return RunXdotool({"keyup", keys});
 }
 
 bool ProgramWindow::MovePointer(Point window_pixel) {

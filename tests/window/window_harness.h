@@ -53,6 +53,8 @@ class ProgramWindow {
   // gives it the keyboard focus.
   bool WaitForWindow(Milliseconds timeout = kWindowTimeout);
   Size WindowSize() const;
+  // Where the window lies on the desktop.
+  Rect WindowOnDesktop() const;
   // The display area in the window as it is now.
   Rect Area() const;
   // Resizes the window as a user would, and waits until it has that size.
@@ -61,6 +63,9 @@ class ProgramWindow {
   // One key press and release through the X test extension, in xdotool's names: "a", "Return",
   // "alt+z", "KP_Add", or a bare keycode such as "29".
   bool Key(const std::string& keys);
+  // The same pressed and held, then let go.
+  bool HoldKey(const std::string& keys);
+  bool ReleaseKey(const std::string& keys);
   // Moves the pointer to this pixel of the window.
   bool MovePointer(Point window_pixel);
   bool PressButton(PointerButton button);

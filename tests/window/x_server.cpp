@@ -3,6 +3,7 @@
 #include "window/x_server.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -132,6 +133,16 @@ bool XServer::RunTool(const std::vector<std::string>& argv, std::string& error) 
 
 bool XServer::SetKeyboardLayout(const std::string& layout, std::string& error) const {
   return RunTool({"setxkbmap", "-display", display_name_, layout}, error);
+}
+
+std::optional<bool> XServer::PointerImageVisible() const {
+  XFixesCursorImage* image = XFixesGetCursorImage(connection_);
+  if (image == nullptr) return std::nullopt;
+  bool visible = false;
+  size_t count = static_cast<size_t>(image->width) * image->height;
+  for (size_t i = 0; i < count && !visible; ++i) visible = (image->pixels[i] >> 24) != 0;
+  XFree(image);
+  return visible;
 }
 
 int XServer::TakeLastError() {

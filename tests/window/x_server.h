@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class XServer {
   bool RunTool(const std::vector<std::string>& argv, std::string& error) const;
   // Switches the keyboard layout, for example "de"; programs started afterwards type with it.
   bool SetKeyboardLayout(const std::string& layout, std::string& error) const;
+
+  // Whether the pointer's current image has any visible pixel; nothing when it cannot be read.
+  std::optional<bool> PointerImageVisible() const;
 
   // The last X protocol error on our connection since the previous call, 0 for none. Errors are
   // recorded rather than ending the test process, as Xlib would by default.
