@@ -22,8 +22,9 @@ std::ostream& operator<<(std::ostream& out, const ScreenCase& screen) {
   return out << screen.name;
 }
 
-// The first window, then one wider and one taller than 4:3.
-const std::vector<Size> kWindowSizes = {{0, 0}, {1100, 600}, {1000, 900}};
+// The first window, one wider and one taller than 4:3, and one that shows 1024 x 768 at 1 x, where
+// its one-pixel line and its text must be exact.
+const std::vector<Size> kWindowSizes = {{0, 0}, {1100, 600}, {1000, 900}, {1024, 768}};
 
 class ProbeScreen : public ::testing::TestWithParam<ScreenCase> {};
 
