@@ -28,7 +28,6 @@ namespace {
 
 // Where the file dialog's parts are on the 640 x 480 screen.
 constexpr int kNewButtonX = 620, kNewButtonY = 397;
-constexpr int kFirstLineX = 520, kFirstLineY = 305;
 // A GrowBox lasts 275 ms; this leaves room for the drawing after it.
 constexpr uint64_t kDialogSettleMs = 400;
 

@@ -27,24 +27,14 @@ void AverageInto(const CapturedFrame& frame, int left, int top, int crop, int si
   for (int c = 0; c < 3; ++c) rgb[c] = static_cast<png_byte>(count ? sum[c] / count : 0);
 }
 
-}  // namespace
-
-bool WriteScaledRgbPng(const CapturedFrame& frame, int left, int top, int crop, int size,
-                       const std::string& path) {
-  if (left < 0 || top < 0 || left + crop > frame.width || top + crop > frame.height) return false;
-  std::vector<png_byte> pixels(static_cast<size_t>(size * size * 3));
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      AverageInto(frame, left, top, crop, size, x, y, &pixels[static_cast<size_t>((y * size + x) * 3)]);
-    }
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+// Writes the rows through libpng; nothing here changes after setjmp, so a libpng error unwinds
+// cleanly.
+bool WriteRgbRows(std::FILE* file, const std::vector<png_byte>& pixels, int size) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
     return false;
   }
   png_init_io(png, file);
@@ -55,5 +45,23 @@ bool WriteScaledRgbPng(const CapturedFrame& frame, int left, int top, int crop, 
   for (int y = 0; y < size; ++y) png_write_row(png, &pixels[static_cast<size_t>(y * size * 3)]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return true;
+}
+
+}  // namespace
+
+bool WriteScaledRgbPng(const CapturedFrame& frame, int left, int top, int crop, int size,
+                       const std::string& path) {
+  if (left < 0 || top < 0 || left + crop > frame.width || top + crop > frame.height) return false;
+  std::vector<png_byte> pixels(static_cast<size_t>(size * size * 3));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      AverageInto(frame, left, top, crop, size, x, y,
+                  &pixels[static_cast<size_t>((y * size + x) * 3)]);
+    }
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool written = WriteRgbRows(file, pixels, size);
+  return std::fclose(file) == 0 && written;
 }
