@@ -1,7 +1,7 @@
-// The frame's way to the window: the copy of the screen with the mouse cursor drawn over it and
-// its conversion through the palette to 32-bit pixels, as every shown frame takes it; the
-// conversion alone; and a whole present through the SDL host on SDL's offscreen (or dummy) video
-// driver, so no window appears and no display is needed.
+// The frame's way to the window: the screen's conversion through the palette to 32-bit pixels with
+// the mouse cursor over it, as every shown frame takes it; the conversion alone; and a whole
+// present through the SDL host on SDL's offscreen (or dummy) video driver, so no window appears
+// and no display is needed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 
 #include "bench_machine.h"
 #include "mouse/mouse.h"
+#include "platform/cursor_overlay.h"
 #include "platform/mousedrv.h"
 #include "platform/palette.h"
 #include "platform/sdl_host.h"
@@ -30,8 +31,10 @@ void DrawPicture(BenchMachine& bench_machine) {
   benchmark::DoNotOptimize(bench_machine.Screen().pixels.data());
 }
 
-Frame FrameOf(const machine::Screen& screen, const std::vector<uint8_t>& pixels) {
-  return {screen.width, screen.height, pixels.data(), screen.palette};
+// The screen as the machine shows it: its own pixels, the cursor as an overlay.
+Frame FrameOf(const machine::Screen& screen) {
+  return {screen.width, screen.height, screen.pixels.data(), screen.palette,
+          mousedrv::Cursor(screen.width, screen.height, screen.colour_mask)};
 }
 
 void ConvertFrameBench(benchmark::State& state, ScreenSize size) {
@@ -39,7 +42,7 @@ void ConvertFrameBench(benchmark::State& state, ScreenSize size) {
   DrawPicture(bench_machine);
   const machine::Screen& screen = bench_machine.Screen();
   std::vector<uint32_t> out(screen.pixels.size());
-  const Frame frame = FrameOf(screen, screen.pixels);
+  const Frame frame = FrameOf(screen);
   for (auto _ : state) {
     ConvertFrame(frame, out.data(), screen.width);
     benchmark::DoNotOptimize(out.data());
@@ -51,12 +54,10 @@ void ConvertFrameWithCursorBench(benchmark::State& state, ScreenSize size) {
   BenchMachine bench_machine(size);
   DrawPicture(bench_machine);
   const machine::Screen& screen = bench_machine.Screen();
-  std::vector<uint8_t> shown(screen.pixels.size());
   std::vector<uint32_t> out(screen.pixels.size());
+  const Frame frame = FrameOf(screen);
   for (auto _ : state) {
-    shown = screen.pixels;
-    mousedrv::DrawCursor(shown.data(), screen.width, screen.height, screen.colour_mask);
-    ConvertFrame(FrameOf(screen, shown), out.data(), screen.width);
+    ConvertShownFrame(frame, out.data(), screen.width);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -84,9 +85,7 @@ void PresentBench(benchmark::State& state, ScreenSize size) {
   BenchMachine bench_machine(size);
   DrawPicture(bench_machine);
   const machine::Screen& screen = bench_machine.Screen();
-  std::vector<uint8_t> shown = screen.pixels;
-  mousedrv::DrawCursor(shown.data(), screen.width, screen.height, screen.colour_mask);
-  const Frame frame = FrameOf(screen, shown);
+  const Frame frame = FrameOf(screen);
   for (auto _ : state) host->ShowFrame(frame);
   state.SetLabel(SDL_GetCurrentVideoDriver());
 }

@@ -3,7 +3,9 @@
 // of the tests (scripted_host). Nothing above the platform sees this interface.
 //
 // What a host must provide, operation by operation:
-//   ShowFrame      show this logical screen, fitted into the display area; keep it for redraws
+//   ShowFrame      show this logical screen with its cursor, fitted into the display area; keep
+//                  what a redraw needs (the frame's pixels stay readable until the next ShowFrame,
+//                  but the program may draw into them meanwhile)
 //   WaitEvents     deliver every pending event to the input; when none is pending, wait for one
 //                  at most timeout_us; return whether anything was delivered
 //   NowMicros      a monotonic clock
@@ -20,13 +22,37 @@
 // 0xAARRGGBB for every colour index.
 using Palette = std::array<uint32_t, 256>;
 
-// One logical screen as the emulated display shows it: 8-bit colour indices, row by row, with the
-// mouse cursor already drawn over it.
+// The emulated mouse cursor over a frame: a 16 x 16 shape whose top-left cell lies at the pointer
+// less the hot spot. Each cell it covers becomes (old AND screen bit) XOR cursor bit, each bit
+// widened to the colour mask; bit 15 of a mask word is the leftmost cell of its row.
+struct CursorOverlay {
+  bool visible = false;
+  int x = 0;  // the pointer, in the screen's pixels
+  int y = 0;
+  int hot_x = 0;
+  int hot_y = 0;
+  uint8_t colour_mask = 0;
+  std::array<uint16_t, 16> screen_mask{};
+  std::array<uint16_t, 16> cursor_mask{};
+};
+
+// One logical screen as the emulated display shows it: 8-bit colour indices, row by row, and the
+// mouse cursor that goes over them (never into them).
 struct Frame {
+  Frame() = default;
+  Frame(int frame_width, int frame_height, const uint8_t* frame_pixels,
+        const Palette* frame_palette, const CursorOverlay& frame_cursor = {})
+      : width(frame_width),
+        height(frame_height),
+        pixels(frame_pixels),
+        palette(frame_palette),
+        cursor(frame_cursor) {}
+
   int width = 0;
   int height = 0;
   const uint8_t* pixels = nullptr;
   const Palette* palette = nullptr;
+  CursorOverlay cursor;
 };
 
 // What a host reports. Pointer positions are fractions of the display area (0 to 1 across the

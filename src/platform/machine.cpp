@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/crt.h"
@@ -64,7 +65,12 @@ struct State {
   bool shown_cursor_on = false;
   uint64_t last_shown_us = 0;
   bool shown_once = false;
-  std::vector<uint8_t> frame;
+  // The console's picture, drawn at each shown frame of the text screen.
+  std::vector<uint8_t> console_frame;
+  // The pixels of the last shown frame, and those of a closed graphics screen that was the last
+  // shown: a host may read a frame's pixels until the next one is shown.
+  const uint8_t* shown_pixels = nullptr;
+  std::vector<uint8_t> retired_pixels;
 };
 
 State& state() {
@@ -85,23 +91,27 @@ bool FrameDue() {
   return !s.shown_once || NowMicros() - s.last_shown_us >= s.host->FrameIntervalMicros();
 }
 
+// The frame of what is shown now. A graphics frame is the screen itself with the mouse cursor as
+// an overlay, so showing it copies nothing.
+Frame CurrentFrame() {
+  State& s = state();
+  if (s.graphics) {
+    const Screen& screen = *s.graphics;
+    return {screen.width, screen.height, screen.pixels.data(), screen.palette,
+            mousedrv::Cursor(screen.width, screen.height, screen.colour_mask)};
+  }
+  s.shown_cursor_on = TextCursorOn();
+  s.console_frame.resize(static_cast<size_t>(console::kPixelWidth * console::kPixelHeight));
+  console::Render(s.console_frame.data(), s.shown_cursor_on);
+  return {console::kPixelWidth, console::kPixelHeight, s.console_frame.data(), &kPalette16};
+}
+
 void ShowFrame() {
   State& s = state();
-  Frame frame;
-  if (s.graphics) {
-    s.frame = s.graphics->pixels;
-    if (mousedrv::CursorVisible()) {
-      mousedrv::DrawCursor(s.frame.data(), s.graphics->width, s.graphics->height,
-                           s.graphics->colour_mask);
-    }
-    frame = {s.graphics->width, s.graphics->height, s.frame.data(), s.graphics->palette};
-  } else {
-    s.shown_cursor_on = TextCursorOn();
-    s.frame.resize(static_cast<size_t>(console::kPixelWidth * console::kPixelHeight));
-    console::Render(s.frame.data(), s.shown_cursor_on);
-    frame = {console::kPixelWidth, console::kPixelHeight, s.frame.data(), &kPalette16};
-  }
+  const Frame frame = CurrentFrame();
   s.host->ShowFrame(frame);
+  s.shown_pixels = frame.pixels;
+  s.retired_pixels = {};
   s.shown_generation = s.generation;
   s.last_shown_us = NowMicros();
   s.shown_once = true;
@@ -127,6 +137,15 @@ uint64_t IdleWaitMicros() {
   return wait;
 }
 
+// Keeps the graphics screen's pixels alive until the next frame is shown.
+void RetireGraphicsScreen() {
+  State& s = state();
+  if (s.graphics && s.graphics->pixels.data() == s.shown_pixels) {
+    s.retired_pixels = std::move(s.graphics->pixels);
+  }
+  s.graphics.reset();
+}
+
 void WaitForHost(uint64_t timeout_us) {
   State& s = state();
   s.host->WaitEvents(s.input, timeout_us);
@@ -146,6 +165,8 @@ void Start(Host& host) {
   s.shown_cursor_on = false;
   s.last_shown_us = 0;
   s.shown_once = false;
+  s.shown_pixels = nullptr;
+  s.retired_pixels = {};
   keyboard::Reset();
   crt::Reset();
   console::Reset();
@@ -158,6 +179,8 @@ void Start(Host& host) {
 void Stop() {
   State& s = state();
   s.graphics.reset();
+  s.retired_pixels = {};
+  s.shown_pixels = nullptr;
   s.host = nullptr;
 }
 
@@ -170,6 +193,7 @@ Screen* GraphicsScreen() {
 
 Screen& OpenGraphicsScreen(int width, int height, uint8_t colour_mask, const Palette& palette) {
   State& s = state();
+  RetireGraphicsScreen();
   s.graphics.emplace();
   s.graphics->width = width;
   s.graphics->height = height;
@@ -181,7 +205,7 @@ Screen& OpenGraphicsScreen(int width, int height, uint8_t colour_mask, const Pal
 }
 
 void CloseGraphicsScreen() {
-  state().graphics.reset();
+  RetireGraphicsScreen();
   Touch();
 }
 

@@ -1,7 +1,7 @@
 // The emulated resident mouse driver: functions 0 (reset), 1 (show), 2 (hide), 3 (read) and 9
 // (graphics cursor shape) of interrupt 33h, over the pointer and buttons the host reports. The
-// cursor is drawn over each shown frame, never into the framebuffer. Without a pointing device the
-// driver is not installed: every call returns the registers as they came.
+// cursor goes over each shown frame as an overlay, never into the framebuffer. Without a pointing
+// device the driver is not installed: every call returns the registers as they came.
 #include "platform/mousedrv.h"
 
 #include <algorithm>
@@ -174,26 +174,18 @@ uint32_t CallsReceived() {
   return Driver().calls;
 }
 
-void DrawCursor(uint8_t* pixels, int width, int height, uint8_t colour_mask) {
+CursorOverlay Cursor(int width, int height, uint8_t colour_mask) {
   const DriverState& d = Driver();
-  int left = ToPixel(d.pointer_x, width) - d.hot_x;
-  int top = ToPixel(d.pointer_y, height) - d.hot_y;
-  for (int row = 0; row < 16; ++row) {
-    int y = top + row;
-    if (y < 0 || y >= height) continue;
-    uint16_t screen = d.shape.screen_mask[static_cast<size_t>(row)];
-    uint16_t cursor = d.shape.cursor_mask[static_cast<size_t>(row)];
-    for (int column = 0; column < 16; ++column) {
-      int x = left + column;
-      if (x < 0 || x >= width) continue;
-      int bit = 15 - column;
-      uint8_t keep = ((screen >> bit) & 1) != 0 ? colour_mask : 0;
-      uint8_t flip = ((cursor >> bit) & 1) != 0 ? colour_mask : 0;
-      uint8_t& pixel =
-          pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-      pixel = static_cast<uint8_t>((pixel & keep) ^ flip);
-    }
-  }
+  CursorOverlay cursor;
+  cursor.visible = CursorVisible();
+  cursor.x = ToPixel(d.pointer_x, width);
+  cursor.y = ToPixel(d.pointer_y, height);
+  cursor.hot_x = d.hot_x;
+  cursor.hot_y = d.hot_y;
+  cursor.colour_mask = colour_mask;
+  cursor.screen_mask = d.shape.screen_mask;
+  cursor.cursor_mask = d.shape.cursor_mask;
+  return cursor;
 }
 
 }  // namespace mousedrv

@@ -1,11 +1,12 @@
 // The emulated resident mouse driver behind interrupt 33h: functions 0 (reset), 1 (show), 2 (hide),
-// 3 (read) and 9 (graphics cursor shape), the visibility counter, and the cursor drawn over every
-// shown frame (never into the framebuffer).
+// 3 (read) and 9 (graphics cursor shape), the visibility counter, and the cursor that goes over
+// every shown frame (never into the framebuffer).
 #pragma once
 
 #include <cstdint>
 
 #include "platform/dos.h"
+#include "platform/host.h"
 #include "platform/host_keys.h"
 
 namespace mousedrv {
@@ -21,7 +22,8 @@ int VisibilityCounter();
 bool CursorVisible();
 // Interrupt 33h calls since power-on, counting those ignored for want of a pointing device.
 uint32_t CallsReceived();
-// Draws the cursor into a copy of the shown screen: new = (old AND screen bit) XOR cursor bit.
-void DrawCursor(uint8_t* pixels, int width, int height, uint8_t colour_mask);
+// The cursor as it goes over a frame of a width x height screen: at the pointer, by its hot spot,
+// with its masks widened to colour_mask; visible while the counter is 0.
+CursorOverlay Cursor(int width, int height, uint8_t colour_mask);
 
 }  // namespace mousedrv

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/cursor_overlay.h"
 #include "platform/machine.h"
 #include "platform/png_writer.h"
 #include "platform/runtime.h"
@@ -85,8 +86,7 @@ void ScriptedHost::ShowFrame(const Frame& frame) {
   captured.width = frame.width;
   captured.height = frame.height;
   captured.time_us = now_us_;
-  captured.pixels.assign(frame.pixels,
-                         frame.pixels + static_cast<size_t>(frame.width * frame.height));
+  captured.pixels = ShownPixels(frame);
   captured.palette = *frame.palette;
 }
 

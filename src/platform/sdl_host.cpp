@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
+#include "platform/cursor_overlay.h"
 #include "platform/display_area.h"
 #include "platform/key_text_filter.h"
 #include "platform/png_writer.h"
@@ -291,7 +293,9 @@ void SdlWindowHost::ToggleFullscreen() {
 void SdlWindowHost::WriteScreenshot() {
   if (!presenter_.HasFrame()) return;
   const std::string path = NextScreenshotPath(".").filename().string();
-  if (!WritePalettedPng(path, presenter_.KeptFrame())) {
+  const Frame kept = presenter_.KeptFrame();
+  const std::vector<uint8_t> shown = ShownPixels(kept);
+  if (!WritePalettedPng(path, Frame(kept.width, kept.height, shown.data(), kept.palette))) {
     std::fprintf(stderr, "vrchovar: cannot write %s\n", path.c_str());
   }
 }

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/palette.h"
+#include "platform/cursor_overlay.h"
 
 namespace sdl_host {
 namespace {
@@ -26,15 +26,16 @@ Presenter::~Presenter() {
 }
 
 void Presenter::Keep(const Frame& frame) {
-  width_ = frame.width;
-  height_ = frame.height;
-  pixels_.assign(frame.pixels, frame.pixels + static_cast<size_t>(frame.width * frame.height));
   palette_ = *frame.palette;
+  frame_ = frame;
+  frame_.palette = &palette_;
+  uploaded_ = false;
 }
 
 void Presenter::ForgetTextures() {
   Destroy(frame_texture_);
   Destroy(intermediate_);
+  uploaded_ = false;
   frame_texture_width_ = frame_texture_height_ = 0;
   intermediate_size_ = {};
 }
@@ -52,7 +53,8 @@ void Presenter::Present() {
   if (HasFrame() && UploadFrame()) {
     const display_area::Rect area = Area();
     const SDL_Rect destination = ToSdl(area);
-    const display_area::Size whole = display_area::WholeFactorSize(width_, height_, area);
+    const display_area::Size whole =
+        display_area::WholeFactorSize(frame_.width, frame_.height, area);
     SDL_Texture* intermediate = nullptr;
     if (whole.width != area.width || whole.height != area.height) {
       intermediate = IntermediateTexture(whole);
@@ -69,23 +71,28 @@ void Presenter::Present() {
   SDL_RenderPresent(renderer_);
 }
 
-// Converts the kept frame into the streaming texture, made again when the screen size changed.
+// Converts the kept frame into the streaming texture, made again when the screen size changed;
+// a texture that holds the frame already is used as it is.
 bool Presenter::UploadFrame() {
-  if (!frame_texture_ || frame_texture_width_ != width_ || frame_texture_height_ != height_) {
+  if (uploaded_) return true;
+  const int width = frame_.width;
+  const int height = frame_.height;
+  if (!frame_texture_ || frame_texture_width_ != width || frame_texture_height_ != height) {
     Destroy(frame_texture_);
     frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, width_, height_);
+                                       SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!frame_texture_) return false;
     SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
-    frame_texture_width_ = width_;
-    frame_texture_height_ = height_;
+    frame_texture_width_ = width;
+    frame_texture_height_ = height;
   }
   void* out = nullptr;
   int pitch_bytes = 0;
   if (SDL_LockTexture(frame_texture_, nullptr, &out, &pitch_bytes) != 0) return false;
-  ConvertFrame(KeptFrame(), static_cast<uint32_t*>(out),
-               pitch_bytes / static_cast<int>(sizeof(uint32_t)));
+  ConvertShownFrame(frame_, static_cast<uint32_t*>(out),
+                    pitch_bytes / static_cast<int>(sizeof(uint32_t)));
   SDL_UnlockTexture(frame_texture_);
+  uploaded_ = true;
   return true;
 }
 
