@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "platform/fonts.h"
 #include "platform/runtime.h"
 #include "platform/runtime_faults.h"
 #include "platform/typed_files.h"
 #include "support/file_dialog_run.h"
+#include "support/file_message_check.h"
 #include "support/program_run.h"
 
 namespace {
@@ -49,34 +49,12 @@ Relief MemoryRelief() {
   return relief;
 }
 
-// The message box as it must be on screen: grey, with the text in the 8 x 8 font in black, its
-// right edge at x 634 over y 345 to 365.
-void ExpectMessageOnScreen(const CapturedFrame& frame, const std::string& text) {
-  const int width = static_cast<int>(text.size()) * 8 + 16;
-  const int left = 635 - width;
-  int wrong = 0;
-  for (int y = 345; y <= 365; ++y) {
-    for (int x = left; x <= 634; ++x) {
-      const int column = x - left - 8;
-      const int row = y - 351;
-      uint8_t expected = 7;
-      if (column >= 0 && column < static_cast<int>(text.size()) * 8 && row >= 0 && row < 8) {
-        const uint8_t bits =
-            fonts::kDefault8x8[static_cast<uint8_t>(text[static_cast<size_t>(column / 8)])][row];
-        if (bits & (0x80 >> (column % 8))) expected = 0;
-      }
-      wrong += frame.At(x, y) != expected ? 1 : 0;
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "pixels of the message box that differ from \"" << text << "\"";
-}
-
-// Names the program could have left beside its directory.
+// Names the program could have left beside its directory: relief files and dot-files.
 std::set<std::string> ReliefNamesIn(const std::filesystem::path& directory) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
-    if (name.find(".rds") != std::string::npos) names.insert(name);
+    if (name.find(".rds") != std::string::npos || name.starts_with('.')) names.insert(name);
   }
   return names;
 }

@@ -271,10 +271,9 @@ bool EndsWithReliefExtension(std::string_view name) {
   return tail == ".rds";
 }
 
-// Names the program could have made: relief files and the temporary files of a save.
+// Names the program could have made: relief files, and dot-files such as a save's temporary file.
 bool NameOfOurs(const std::string& name) {
-  return EndsWithReliefExtension(name) ||
-         (name.starts_with('.') && name.find(".rds.") != name.npos);
+  return EndsWithReliefExtension(name) || name.starts_with('.');
 }
 
 std::set<std::string> NamesOfOursIn(const std::filesystem::path& directory) {

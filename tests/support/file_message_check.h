@@ -1,0 +1,9 @@
+// The check that a file failure's message is on screen: the grey box at the lower right of the
+// picture with the text in black in the 8 x 8 font, pixel for pixel.
+#pragma once
+
+#include <string>
+
+#include "platform/scripted_host.h"
+
+void ExpectMessageOnScreen(const CapturedFrame& frame, const std::string& text);
