@@ -5,6 +5,7 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/fonts.h"
@@ -23,12 +24,57 @@ Wide CeilDiv(Wide dividend, Wide divisor) {
   return -FloorDiv(-dividend, divisor);
 }
 
+// Marks a condition that is true about as often as not, so that the compiler selects rather than
+// branches on it.
+bool AsLikelyAsNot(bool condition) {
+#if defined(__GNUC__)
+  return __builtin_expect_with_probability(condition, true, 0.5);
+#else
+  return condition;
+#endif
+}
+
 bool IsEmpty(Surface surface) {
   return surface.width <= 0 || surface.height <= 0 || surface.pixels == nullptr;
 }
 
-uint8_t* PixelAt(Surface surface, Wide x, Wide y) {
-  return surface.pixels + (y * surface.width + x);
+bool OnSurface(Surface surface, Point point) {
+  return static_cast<unsigned>(point.x) < static_cast<unsigned>(surface.width) &&
+         static_cast<unsigned>(point.y) < static_cast<unsigned>(surface.height);
+}
+
+uint8_t* RowAt(Surface surface, Wide y) {
+  return surface.pixels + y * surface.width;
+}
+
+// Sets `count` bytes from `at`. Short runs, the common ones, are written with two overlapping
+// stores of a repeated byte instead of a call.
+void Fill(uint8_t* at, size_t count, uint8_t colour) {
+  const uint64_t pattern = colour * 0x0101010101010101ull;
+  if (count >= 8) {
+    if (count > 32) {
+      std::memset(at, colour, count);
+      return;
+    }
+    const size_t half = count > 16 ? 8 : 0;  // 17 to 32 bytes take four stores
+    std::memcpy(at, &pattern, 8);
+    std::memcpy(at + half, &pattern, 8);
+    std::memcpy(at + count - 8 - half, &pattern, 8);
+    std::memcpy(at + count - 8, &pattern, 8);
+  } else if (count >= 4) {
+    const auto word = static_cast<uint32_t>(pattern);
+    std::memcpy(at, &word, 4);
+    std::memcpy(at + count - 4, &word, 4);
+  } else {
+    at[0] = colour;
+    at[count / 2] = colour;
+    at[count - 1] = colour;
+  }
+}
+
+// Fills x from first to last (first <= last) of a row, both on the surface.
+void FillRun(uint8_t* row, Wide first, Wide last, uint8_t colour) {
+  Fill(row + first, static_cast<size_t>(last - first + 1), colour);
 }
 
 // Fills x from x1 to x2 (x1 <= x2) on row y, whatever part of it lies on the surface.
@@ -36,19 +82,90 @@ void FillSpan(Surface surface, Wide y, Wide x1, Wide x2, uint8_t colour) {
   if (y < 0 || y >= surface.height) return;
   const Wide first = std::max<Wide>(x1, 0);
   const Wide last = std::min<Wide>(x2, surface.width - 1);
-  if (first > last) return;
-  std::memset(PixelAt(surface, first, y), colour, static_cast<size_t>(last - first + 1));
+  if (first <= last) FillRun(RowAt(surface, y), first, last, colour);
 }
 
 void FillColumn(Surface surface, Wide x, Wide y1, Wide y2, uint8_t colour) {
   if (x < 0 || x >= surface.width) return;
   const Wide first = std::max<Wide>(y1, 0);
   const Wide last = std::min<Wide>(y2, surface.height - 1);
-  for (Wide y = first; y <= last; ++y) *PixelAt(surface, x, y) = colour;
+  uint8_t* pixel = RowAt(surface, first) + x;
+  for (Wide y = first; y <= last; ++y, pixel += surface.width) *pixel = colour;
+}
+
+// The Bresenham steps of a sloped line from a pixel on the surface: `count` pixels, each one major
+// step after the previous one, with a minor step too whenever the residue reaches twice the
+// length.
+struct LineWalk {
+  Wide index = 0;
+  Wide count = 0;
+  Wide major_step = 0;
+  Wide minor_step = 0;
+  Wide residue = 0;
+  Wide twice_rise = 0;
+  Wide twice_length = 0;
+};
+
+// Lines shorter than this are walked in fixed point; longer ones, which only reach far off the
+// surface, by the residue.
+constexpr Wide kFixedPointLengthLimit = 1024;
+constexpr int kReciprocalExtraBits = 10;
+
+// ceil(2^(32 + extra) / length) for each length below the limit, so that a line's slope in 32-bit
+// fixed point takes a multiply, not a division.
+constexpr std::array<uint64_t, kFixedPointLengthLimit> kReciprocals = [] {
+  std::array<uint64_t, kFixedPointLengthLimit> table{};
+  for (uint64_t length = 1; length < table.size(); ++length) {
+    table[length] = ((uint64_t{1} << (32 + kReciprocalExtraBits)) + length - 1) / length;
+  }
+  return table;
+}();
+
+// After t steps the minor offset is floor(u(t)), u(t) = (residue + 2 t rise) / (2 length), whose
+// fraction is a multiple of 1 / (2 length). The accumulator holds u(t) in 32-bit fixed point,
+// rounded up at the start and in the slope, each by less than 2 units, so after t steps it is at
+// most 2 (t + 1) units above u(t): below 2^31 / length, never enough to reach the next integer.
+void WalkFixedPoint(uint8_t* pixels, LineWalk walk, uint8_t colour) {
+  const uint64_t reciprocal = kReciprocals[static_cast<size_t>(walk.twice_length / 2)];
+  constexpr uint64_t kRoundUp = (uint64_t{1} << kReciprocalExtraBits) - 1;
+  const uint64_t slope =
+      (static_cast<uint64_t>(walk.twice_rise / 2) * reciprocal + kRoundUp) >> kReciprocalExtraBits;
+  uint64_t fixed = (static_cast<uint64_t>(walk.residue) * reciprocal + 2 * kRoundUp + 1) >>
+                   (kReciprocalExtraBits + 1);
+  Wide index = walk.index;
+  for (Wide step = 0; step < walk.count; ++step) {
+    pixels[index + static_cast<Wide>(fixed >> 32) * walk.minor_step] = colour;
+    fixed += slope;
+    index += walk.major_step;
+  }
+}
+
+// Without a branch, as the minor step is as likely as not: both next residues are formed at once
+// and one is picked, so each pixel waits for an add and a select only.
+void WalkResidue(uint8_t* pixels, LineWalk walk, uint8_t colour) {
+  const Wide excess = walk.twice_rise - walk.twice_length;
+  const Wide diagonal_step = walk.major_step + walk.minor_step;
+  Wide index = walk.index;
+  Wide residue = walk.residue;
+  for (Wide step = 0; step < walk.count; ++step) {
+    pixels[index] = colour;
+    const Wide stepped = residue + excess;
+    const bool minor = stepped >= 0;
+    residue = minor ? stepped : residue + walk.twice_rise;
+    index += minor ? diagonal_step : walk.major_step;
+  }
+}
+
+void Walk(uint8_t* pixels, LineWalk walk, uint8_t colour) {
+  if (walk.twice_length < 2 * kFixedPointLengthLimit) {
+    WalkFixedPoint(pixels, walk, colour);
+  } else {
+    WalkResidue(pixels, walk, colour);
+  }
 }
 
 // One axis of a sloped line: where it starts, which way it steps, the surface's extent along it
-// and how far a pixel pointer moves for one step.
+// and how far a pixel index moves for one step.
 struct Axis {
   Wide start = 0;
   Wide direction = 1;
@@ -67,9 +184,9 @@ struct Axis {
 // A line of `length` steps along `major` and `rise` (0 < rise <= length) along `minor`. After i
 // major steps the minor offset is k(i) = floor((2 i rise + length - 1) / (2 length)): the nearest
 // to i rise / length, halves down. The residue r = 2 i rise + length - 1 - 2 length k(i) lies in
-// [0, 2 length), so the loop can start at any step with exact state.
-void DrawSlopedLine(Surface surface, Axis major, Axis minor, Wide length, Wide rise,
-                    uint8_t colour) {
+// [0, 2 length), so the walk can start at any step with exact state.
+void DrawClippedLine(Surface surface, Axis major, Axis minor, Wide length, Wide rise,
+                     uint8_t colour) {
   Wide first = 0;
   Wide last = 0;
   major.Visible(length, first, last);
@@ -80,44 +197,129 @@ void DrawSlopedLine(Surface surface, Axis major, Axis minor, Wide length, Wide r
   first = std::max(first, CeilDiv(2 * length * low_offset - length + 1, 2 * rise));
   last = std::min(last, FloorDiv(2 * length * high_offset + length, 2 * rise));
   if (first > last) return;
-
   const Wide numerator = 2 * first * rise + length - 1;
   const Wide offset = FloorDiv(numerator, 2 * length);
-  Wide residue = numerator - 2 * length * offset;
-  Wide index = (major.start + major.direction * first) * major.stride +
+  LineWalk walk;
+  walk.index = (major.start + major.direction * first) * major.stride +
                (minor.start + minor.direction * offset) * minor.stride;
-  const Wide major_step = major.direction * major.stride;
-  const Wide minor_step = minor.direction * minor.stride;
-  for (Wide step = first; step <= last; ++step) {
-    surface.pixels[index] = colour;
-    index += major_step;
-    residue += 2 * rise;
-    if (residue >= 2 * length) {
-      residue -= 2 * length;
-      index += minor_step;
-    }
-  }
+  walk.count = last - first + 1;
+  walk.major_step = major.direction * major.stride;
+  walk.minor_step = minor.direction * minor.stride;
+  walk.residue = numerator - 2 * length * offset;
+  walk.twice_rise = 2 * rise;
+  walk.twice_length = 2 * length;
+  Walk(surface.pixels, walk, colour);
 }
 
-// One edge of a triangle as its edge function E(x, y) = slope * x + (run * y + constant), which
-// is 0 on the edge and positive on the triangle's side of it.
-struct Edge {
-  Wide slope = 0;
-  Wide run = 0;
-  Wide constant = 0;
-
-  Edge(Point from, Point to)
-      : slope(Wide{from.y} - to.y),
-        run(Wide{to.x} - from.x),
-        constant(-(Wide{to.x} - from.x) * from.y + (Wide{to.y} - from.y) * from.x) {}
-
-  // Narrows [low, high] on row y to the x where E >= 0.
-  void Clip(Wide y, Wide& low, Wide& high) const {
-    const Wide rest = run * y + constant;
-    if (slope > 0) low = std::max(low, CeilDiv(-rest, slope));
-    if (slope < 0) high = std::min(high, FloorDiv(rest, -slope));
+void DrawClippedLine(Surface surface, Point from, Point to, uint8_t colour) {
+  const Wide dx = Wide{to.x} - from.x;
+  const Wide dy = Wide{to.y} - from.y;
+  Axis major{from.x, dx > 0 ? 1 : -1, surface.width, 1};
+  Axis minor{from.y, dy > 0 ? 1 : -1, surface.height, surface.width};
+  Wide length = dx > 0 ? dx : -dx;
+  Wide rise = dy > 0 ? dy : -dy;
+  if (length < rise) {
+    std::swap(major, minor);
+    std::swap(length, rise);
   }
+  DrawClippedLine(surface, major, minor, length, rise, colour);
+}
+
+// The walk of a sloped line with both end points on the surface: from step 0, where the minor
+// offset is 0 and the residue length - 1. Built from selects, as steep and shallow lines
+// alternate without a pattern.
+LineWalk WholeLine(Surface surface, Point from, Point to) {
+  const Wide dx = Wide{to.x} - from.x;
+  const Wide dy = Wide{to.y} - from.y;
+  const Wide width = dx > 0 ? dx : -dx;
+  const Wide height = dy > 0 ? dy : -dy;
+  const Wide x_step = dx > 0 ? 1 : -1;
+  const Wide y_step = dy > 0 ? surface.width : -Wide{surface.width};
+  const bool steep = height > width;
+  const Wide length = steep ? height : width;
+  const Wide rise = steep ? width : height;
+  LineWalk walk;
+  walk.index = Wide{from.y} * surface.width + from.x;
+  walk.count = length + 1;
+  walk.major_step = steep ? y_step : x_step;
+  walk.minor_step = steep ? x_step : y_step;
+  walk.residue = length - 1;
+  walk.twice_rise = 2 * rise;
+  walk.twice_length = 2 * length;
+  return walk;
+}
+
+// floor(dividend / divisor) and what remains, in [0, divisor); the divisor is positive. Edges
+// steeper than one pixel per row need no division.
+void DivideFloor(Wide dividend, Wide divisor, Wide& quotient, Wide& remainder) {
+  if (dividend >= 0 && dividend < divisor) {
+    quotient = 0;
+  } else if (dividend < 0 && dividend >= -divisor) {
+    quotient = -1;
+  } else {
+    quotient = FloorDiv(dividend, divisor);
+  }
+  remainder = dividend - quotient * divisor;
+}
+
+// One side of a triangle's span, row after row, along the edge from `upper` to `lower` (upper.y <
+// lower.y): the ceiling of the edge's x on each row for a left side, its floor for a right side.
+// Both are upper.x + floor(n / dy) with n = dx (y - upper.y), plus dy - 1 for the ceiling; n grows
+// by dx a row, so the quotient and remainder move on with an add and a compare.
+class EdgeWalk {
+ public:
+  EdgeWalk(Point upper, Point lower, Wide y, bool left)
+      : height_(Wide{lower.y} - upper.y) {
+    const Wide run = Wide{lower.x} - upper.x;
+    DivideFloor(run, height_, step_, step_remainder_);
+    const Wide rounding = left ? height_ - 1 : 0;
+    if (y == upper.y) {
+      x_ = upper.x;
+      remainder_ = rounding;
+    } else {
+      DivideFloor(run * (y - upper.y) + rounding, height_, x_, remainder_);
+      x_ += upper.x;
+    }
+  }
+
+  Wide x() const { return x_; }
+
+  // Without a branch, as the carry is as likely as not on a sloped edge; both next remainders are
+  // formed at once and one is picked, so each row waits for an add and a select only.
+  void NextRow() {
+    const Wide stepped = remainder_ + step_remainder_ - height_;
+    const bool carry = AsLikelyAsNot(stepped >= 0);
+    remainder_ = carry ? stepped : remainder_ + step_remainder_;
+    x_ += step_ + Wide{carry};
+  }
+
+ private:
+  Wide height_;
+  Wide step_ = 0;
+  Wide step_remainder_ = 0;
+  Wide x_ = 0;
+  Wide remainder_ = 0;
 };
+
+// Fills rows first to last between the two sides, clipped to the surface's width, and leaves both
+// sides on the row after last. The sides are stepped as locals: the fill may write any byte, so
+// state behind a reference would be reloaded on every row.
+void FillRows(Surface surface, Wide first, Wide last, EdgeWalk& left_side, EdgeWalk& right_side,
+              uint8_t colour) {
+  EdgeWalk left = left_side;
+  EdgeWalk right = right_side;
+  uint8_t* row = RowAt(surface, first);
+  const Wide right_edge = surface.width - 1;
+  for (Wide y = first; y <= last; ++y, row += surface.width) {
+    const Wide low = std::max<Wide>(left.x(), 0);
+    const Wide high = std::min(right.x(), right_edge);
+    if (low <= high) FillRun(row, low, high, colour);
+    left.NextRow();
+    right.NextRow();
+  }
+  left_side = left;
+  right_side = right;
+}
 
 Wide Cross(Point a, Point b, Point c) {
   return (Wide{b.x} - a.x) * (Wide{c.y} - a.y) - (Wide{b.y} - a.y) * (Wide{c.x} - a.x);
@@ -143,22 +345,12 @@ void DrawLine(Surface surface, Point from, Point to, uint8_t colour) {
   if (IsEmpty(surface)) return;
   if (from.y == to.y) {
     FillSpan(surface, from.y, std::min(from.x, to.x), std::max(from.x, to.x), colour);
-    return;
-  }
-  if (from.x == to.x) {
+  } else if (from.x == to.x) {
     FillColumn(surface, from.x, std::min(from.y, to.y), std::max(from.y, to.y), colour);
-    return;
-  }
-  const Wide dx = Wide{to.x} - from.x;
-  const Wide dy = Wide{to.y} - from.y;
-  const Axis x_axis{from.x, dx > 0 ? 1 : -1, surface.width, 1};
-  const Axis y_axis{from.y, dy > 0 ? 1 : -1, surface.height, surface.width};
-  const Wide width = dx > 0 ? dx : -dx;
-  const Wide height = dy > 0 ? dy : -dy;
-  if (width >= height) {
-    DrawSlopedLine(surface, x_axis, y_axis, width, height, colour);
+  } else if (OnSurface(surface, from) && OnSurface(surface, to)) {
+    Walk(surface.pixels, WholeLine(surface, from, to), colour);
   } else {
-    DrawSlopedLine(surface, y_axis, x_axis, height, width, colour);
+    DrawClippedLine(surface, from, to, colour);
   }
 }
 
@@ -171,20 +363,46 @@ void FillRect(Surface surface, Point corner1, Point corner2, uint8_t colour) {
   for (Wide y = top; y <= bottom; ++y) FillSpan(surface, y, left, right, colour);
 }
 
+// The corners sorted by row; the long edge from the top to the bottom one bounds one side of every
+// row, the two short edges the other side, the upper one down to the middle corner's row and the
+// lower one below it. On any row the edge functions of the other two edges bound the span no
+// tighter, so this fills exactly the pixels where all three are non-negative.
 void FillTriangle(Surface surface, Point a, Point b, Point c, uint8_t colour) {
   if (IsEmpty(surface)) return;
-  const Wide area = Cross(a, b, c);
+  if (a.y > b.y) std::swap(a, b);
+  if (b.y > c.y) std::swap(b, c);
+  if (a.y > b.y) std::swap(a, b);
+  const Point top = a;
+  const Point middle = b;
+  const Point bottom = c;
+  const Wide area = Cross(top, middle, bottom);
   if (area == 0) return;
-  if (area < 0) std::swap(b, c);
-  // A horizontal edge (slope 0) bounds only rows, and the row range below already holds it.
-  const Edge edges[] = {Edge(a, b), Edge(b, c), Edge(c, a)};
-  const Wide top = std::max({Wide{0}, Wide{std::min({a.y, b.y, c.y})}});
-  const Wide bottom = std::min(Wide{surface.height} - 1, Wide{std::max({a.y, b.y, c.y})});
-  for (Wide y = top; y <= bottom; ++y) {
-    Wide low = 0;
-    Wide high = surface.width - 1;
-    for (const Edge& edge : edges) edge.Clip(y, low, high);
-    if (low <= high) FillSpan(surface, y, low, high, colour);
+  const Wide first = std::max<Wide>(top.y, 0);
+  const Wide last = std::min<Wide>(bottom.y, surface.height - 1);
+  if (first > last) return;
+  if (std::max({a.x, b.x, c.x}) < 0 || std::min({a.x, b.x, c.x}) >= surface.width) return;
+
+  const bool middle_on_left = area < 0;
+  EdgeWalk long_side(top, bottom, first, !middle_on_left);
+  // A flat top has no upper short edge: the lower one starts at the top row.
+  const Wide upper_last = top.y < middle.y ? Wide{middle.y} : Wide{middle.y} - 1;
+  if (first <= upper_last) {
+    EdgeWalk short_side(top, middle, first, middle_on_left);
+    const Wide rows_last = std::min(upper_last, last);
+    if (middle_on_left) {
+      FillRows(surface, first, rows_last, short_side, long_side, colour);
+    } else {
+      FillRows(surface, first, rows_last, long_side, short_side, colour);
+    }
+  }
+  const Wide lower_first = std::max(upper_last + 1, first);
+  if (lower_first > last) return;
+  EdgeWalk short_side(middle, bottom, std::max<Wide>(middle.y, first), middle_on_left);
+  if (lower_first > middle.y && middle.y >= first) short_side.NextRow();
+  if (middle_on_left) {
+    FillRows(surface, lower_first, last, short_side, long_side, colour);
+  } else {
+    FillRows(surface, lower_first, last, long_side, short_side, colour);
   }
 }
 
