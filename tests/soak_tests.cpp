@@ -9,7 +9,6 @@
 // VRCHOVAR_SOAK_EVENTS sets the number of events (20,000 by default) and VRCHOVAR_SOAK_SEED the
 // seed (random by default; printed when the soak fails).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -96,6 +95,7 @@ class EventSource {
 
   // Appends one event, or a click of three, to the list.
   void Add(std::vector<SoakEvent>& events) {
+    const size_t first = events.size();
     const int roll = Uniform(0, 99);
     if (roll < 30) {
       events.push_back(AnyKey());
@@ -114,11 +114,12 @@ class EventSource {
     } else {
       events.push_back(Button(SoakEvent::Kind::Release));
     }
-    events.back().wait_ms = Pause();
+    events[first].wait_ms = Pause();
   }
 
  private:
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  int Uniform(int low, size_t high) { return Uniform(low, static_cast<int>(high)); }
   bool Chance(int percent) { return Uniform(0, 99) < percent; }
 
   // Mostly a few milliseconds, sometimes long enough for a dialog to open or close.
@@ -137,46 +138,30 @@ class EventSource {
     return event;
   }
 
-  // The commands, the characters of a new name, and text the PC character set lacks.
+  // The commands (save and load twice as often), the characters of a new name, and text that
+  // the PC character set lacks or that is no UTF-8 at all.
   SoakEvent Typed() {
-    static const std::array<std::string_view, 24> kTexts = {"s",
-                                                            "l",
-                                                            "s",
-                                                            "l",
-                                                            "h",
-                                                            ",",
-                                                            ".",
-                                                            "g",
-                                                            "r",
-                                                            "+",
-                                                            "-",
-                                                            "K",
-                                                            "M",
-                                                            "H",
-                                                            "P",
-                                                            "\r",
-                                                            "x",
-                                                            "7",
-                                                            "Q",
-                                                            "e\xcc\x81",
-                                                            "\xc3\xa9",
-                                                            "\xe2\x82\xac",
-                                                            "\xf0\x9f\x98\x80",
-                                                            " "};
+    static constexpr std::string_view kCharacters = "ssllh,.gr+-KMHP\rx7Q ";
+    static constexpr std::array<std::string_view, 5> kForeign = {
+        "e\xcc\x81", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xff\xfe"};
+    static constexpr std::string_view kNameCharacters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     SoakEvent event;
     event.kind = SoakEvent::Kind::Text;
-    if (Chance(20)) {
-      static constexpr std::string_view kNameCharacters =
-          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const int roll = Uniform(0, 99);
+    if (roll < 20) {
       const int length = Uniform(1, 10);
-      for (int i = 0; i < length; ++i) {
-        event.text += kNameCharacters[static_cast<size_t>(
-            Uniform(0, static_cast<int>(kNameCharacters.size()) - 1))];
-      }
+      for (int i = 0; i < length; ++i) event.text += Pick(kNameCharacters);
+    } else if (roll < 28) {
+      event.text = kForeign[static_cast<size_t>(Uniform(0, kForeign.size() - 1))];
     } else {
-      event.text = kTexts[static_cast<size_t>(Uniform(0, static_cast<int>(kTexts.size()) - 1))];
+      event.text = Pick(kCharacters);
     }
     return event;
+  }
+
+  char Pick(std::string_view characters) {
+    return characters[static_cast<size_t>(Uniform(0, characters.size() - 1))];
   }
 
   static SoakEvent Move(int x, int y) {
