@@ -49,12 +49,13 @@ Relief MemoryRelief() {
   return relief;
 }
 
-// Names the program could have left beside its directory: relief files and dot-files.
+// Names the program could have left beside its directory: a relief file's name, or one made from
+// it such as a save's temporary file.
 std::set<std::string> ReliefNamesIn(const std::filesystem::path& directory) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
-    if (name.find(".rds") != std::string::npos || name.starts_with('.')) names.insert(name);
+    if (name.find(".rds") != std::string::npos) names.insert(name);
   }
   return names;
 }

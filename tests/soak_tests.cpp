@@ -256,9 +256,13 @@ bool EndsWithReliefExtension(std::string_view name) {
   return tail == ".rds";
 }
 
-// Names the program could have made: relief files, and dot-files such as a save's temporary file.
-bool NameOfOurs(const std::string& name) {
-  return EndsWithReliefExtension(name) || name.starts_with('.');
+// Names the program could have made beside the directory: a relief file's name, or one made from
+// it such as a save's temporary file. (Other dot-files come and go there: a display server's
+// locks, for one.)
+bool NameOfOurs(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name.find(".rds") != std::string::npos;
 }
 
 std::set<std::string> NamesOfOursIn(const std::filesystem::path& directory) {
