@@ -264,7 +264,9 @@ void Rewrite(TypedFile& file, size_t record_size) {
     if (access(target.c_str(), W_OK) != 0) return FailHost(file, "Rewrite", Step::Create, errno);
     mode = existing.st_mode & 0777;
   }
-  std::string temporary = DirectoryPart(target) + "." + BasePart(target) + ".XXXXXX";
+  // A short name of its own, so that a target of the longest name a file system holds still gets
+  // a temporary file beside it.
+  std::string temporary = DirectoryPart(target) + ".vrchovar-XXXXXX";
   int descriptor = CreateTemporary(temporary);
   if (descriptor < 0) return FailHost(file, "Rewrite", Step::Create, errno);
   if (fchmod(descriptor, mode) != 0) {
