@@ -1,10 +1,11 @@
 // The frame's way to the window: the screen's conversion through the palette to 32-bit pixels with
 // the mouse cursor over it, as every shown frame takes it; the conversion alone; and a whole
-// present through the SDL host on SDL's offscreen (or dummy) video driver, so no window appears
-// and no display is needed.
+// present of a frame new in every row through the SDL host on SDL's offscreen (or dummy) video
+// driver, so no window appears and no display is needed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -85,8 +86,19 @@ void PresentBench(benchmark::State& state, ScreenSize size) {
   BenchMachine bench_machine(size);
   DrawPicture(bench_machine);
   const machine::Screen& screen = bench_machine.Screen();
-  const Frame frame = FrameOf(screen);
-  for (auto _ : state) host->ShowFrame(frame);
+  // The picture and its inverse in turn: every present shows a frame new in every row.
+  const std::vector<uint8_t> picture = screen.pixels;
+  std::vector<uint8_t> inverse = picture;
+  for (uint8_t& pixel : inverse) pixel ^= screen.colour_mask;
+  const CursorOverlay cursor = FrameOf(screen).cursor;
+  const std::array<Frame, 2> frames = {
+      Frame(screen.width, screen.height, picture.data(), screen.palette, cursor),
+      Frame(screen.width, screen.height, inverse.data(), screen.palette, cursor)};
+  size_t next = 0;
+  for (auto _ : state) {
+    host->ShowFrame(frames[next]);
+    next = 1 - next;
+  }
   state.SetLabel(SDL_GetCurrentVideoDriver());
 }
 

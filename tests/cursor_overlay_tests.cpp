@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/palette.h"
@@ -58,6 +59,10 @@ uint8_t Expected(const CursorOverlay& cursor, const std::vector<uint8_t>& backgr
   const bool keep = ((cursor.screen_mask[static_cast<size_t>(row)] >> bit) & 1) != 0;
   const bool flip = ((cursor.cursor_mask[static_cast<size_t>(row)] >> bit) & 1) != 0;
   return static_cast<uint8_t>((keep ? old : 0) ^ (flip ? cursor.colour_mask : 0));
+}
+
+void PrintTo(const OverlayCase& overlay, std::ostream* out) {
+  *out << overlay.name;
 }
 
 class CursorOverlayTest : public testing::TestWithParam<OverlayCase> {};

@@ -34,6 +34,8 @@ struct CursorOverlay {
   uint8_t colour_mask = 0;
   std::array<uint16_t, 16> screen_mask{};
   std::array<uint16_t, 16> cursor_mask{};
+
+  bool operator==(const CursorOverlay&) const = default;
 };
 
 // One logical screen as the emulated display shows it: 8-bit colour indices, row by row, and the

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/cursor_overlay.h"
@@ -66,8 +67,8 @@ uint8_t ButtonBit(MouseButton button) {
 
 class SdlWindowHost final : public SdlHost {
  public:
-  SdlWindowHost(SDL_Window* window, SDL_Renderer* renderer)
-      : window_(window), renderer_(renderer), presenter_(renderer) {}
+  SdlWindowHost(SDL_Window* window, std::unique_ptr<sdl_host::Presenter> presenter)
+      : window_(window), presenter_(std::move(presenter)) {}
   ~SdlWindowHost() override;
 
   void ShowFrame(const Frame& frame) override;
@@ -91,8 +92,7 @@ class SdlWindowHost final : public SdlHost {
   bool Minimised() const;
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  sdl_host::Presenter presenter_;
+  std::unique_ptr<sdl_host::Presenter> presenter_;
   KeyTextFilter key_filter_;
   bool fullscreen_ = false;
   int windowed_width_ = 0;
@@ -108,25 +108,28 @@ class SdlWindowHost final : public SdlHost {
 
 SdlWindowHost::~SdlWindowHost() {
   if (held_buttons_ != 0) SDL_CaptureMouse(SDL_FALSE);
-  presenter_.ForgetTextures();
-  SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }
 
 void SdlWindowHost::ShowFrame(const Frame& frame) {
-  presenter_.Keep(frame);
-  if (!Minimised()) presenter_.Present();
+  presenter_->Keep(frame);
+  if (!Minimised()) presenter_->Present();
 }
 
 bool SdlWindowHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   RecordingInput recording(input);
   SDL_Event event;
-  bool pending = SDL_PollEvent(&event) != 0;
-  if (!pending && timeout_us > 0) {
+  // A wait takes the events that are there already at once; each call reads the display's
+  // connection again, so an idle poll makes just this one.
+  bool pending = false;
+  if (timeout_us > 0) {
     const uint64_t timeout_ms = (timeout_us + 999) / 1000;
     pending =
         SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(timeout_ms, 1000))) != 0;
+  } else {
+    pending = SDL_PollEvent(&event) != 0;
   }
   while (pending) {
     Handle(event, recording);
@@ -180,7 +183,7 @@ void SdlWindowHost::Handle(const SDL_Event& event, HostInput& input) {
       HandleButton(event.button, input);
       break;
     case SDL_RENDER_DEVICE_RESET:
-      presenter_.ForgetTextures();
+      presenter_->ForgetTextures();
       Redraw();
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -270,12 +273,10 @@ void SdlWindowHost::ReportPointer(int x, int y, HostInput& input) {
   int window_width = 0;
   int window_height = 0;
   SDL_GetWindowSize(window_, &window_width, &window_height);
-  int output_width = 0;
-  int output_height = 0;
-  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-  const display_area::Rect area = presenter_.Area();
-  input.PointerMoved(display_area::Fraction(x, window_width, output_width, area.x, area.width),
-                     display_area::Fraction(y, window_height, output_height, area.y, area.height));
+  const display_area::Size output = presenter_->OutputSize();
+  const display_area::Rect area = display_area::Fit(output.width, output.height);
+  input.PointerMoved(display_area::Fraction(x, window_width, output.width, area.x, area.width),
+                     display_area::Fraction(y, window_height, output.height, area.y, area.height));
 }
 
 void SdlWindowHost::ToggleFullscreen() {
@@ -291,9 +292,9 @@ void SdlWindowHost::ToggleFullscreen() {
 }
 
 void SdlWindowHost::WriteScreenshot() {
-  if (!presenter_.HasFrame()) return;
+  if (!presenter_->HasFrame()) return;
   const std::string path = NextScreenshotPath(".").filename().string();
-  const Frame kept = presenter_.KeptFrame();
+  const Frame kept = presenter_->KeptFrame();
   const std::vector<uint8_t> shown = ShownPixels(kept);
   if (!WritePalettedPng(path, Frame(kept.width, kept.height, shown.data(), kept.palette))) {
     std::fprintf(stderr, "vrchovar: cannot write %s\n", path.c_str());
@@ -301,7 +302,7 @@ void SdlWindowHost::WriteScreenshot() {
 }
 
 void SdlWindowHost::Redraw() {
-  if (!Minimised()) presenter_.Present();
+  if (!Minimised()) presenter_->PresentAll();
 }
 
 bool SdlWindowHost::Minimised() const {
@@ -313,13 +314,6 @@ display_area::Size InitialWindowSize() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return display_area::FirstWindowSize(0, 0);
   return display_area::FirstWindowSize(usable.w, usable.h);
-}
-
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
-    return renderer;
-  }
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 // An editor, not a game: the desktop compositor stays on, the screensaver may run, and frames
@@ -350,9 +344,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
-  SDL_Renderer* renderer = CreateRenderer(window);
-  if (!renderer) {
-    error = SDL_GetError();
+  std::unique_ptr<sdl_host::Presenter> presenter = sdl_host::OpenPresenter(window, error);
+  if (!presenter) {
     SDL_DestroyWindow(window);
     SDL_Quit();
     return nullptr;
@@ -360,5 +353,5 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableScreenSaver();
   SDL_StartTextInput();
-  return std::make_unique<SdlWindowHost>(window, renderer);
+  return std::make_unique<SdlWindowHost>(window, std::move(presenter));
 }

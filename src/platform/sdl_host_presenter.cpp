@@ -1,116 +1,59 @@
-// The two-step scaling of frames into the SDL window.
+// The choice between the two ways of showing frames. A GL driver that rasterises on the CPU (as
+// under a virtual display or in a virtual machine) spends far more there, on every present, than
+// the window-surface way, which also redraws only the rows that changed.
 #include "platform/sdl_host_presenter.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
-#include "platform/cursor_overlay.h"
+#include <array>
+#include <cstring>
+
+#include "platform/sdl_host_renderer_presenter.h"
+#include "platform/sdl_host_surface_presenter.h"
 
 namespace sdl_host {
 namespace {
 
-void Destroy(SDL_Texture*& texture) {
-  if (texture) SDL_DestroyTexture(texture);
-  texture = nullptr;
-}
+// How GL drivers that rasterise on the CPU name themselves.
+constexpr std::array<const char*, 6> kSoftwareGlRenderers = {
+    "llvmpipe", "softpipe", "Software Rasterizer", "SWR", "GDI Generic", "Apple Software Renderer"};
 
-SDL_Rect ToSdl(const display_area::Rect& rect) {
-  return {rect.x, rect.y, rect.width, rect.height};
+bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's GL context is the current one.
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  const auto* name = reinterpret_cast<const char*>(get_string(GL_RENDERER));
+  if (!name) return false;
+  for (const char* software : kSoftwareGlRenderers) {
+    if (std::strstr(name, software) != nullptr) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-Presenter::Presenter(SDL_Renderer* renderer) : renderer_(renderer) {}
-
-Presenter::~Presenter() {
-  ForgetTextures();
-}
-
-void Presenter::Keep(const Frame& frame) {
-  palette_ = *frame.palette;
-  frame_ = frame;
-  frame_.palette = &palette_;
-  uploaded_ = false;
-}
-
-void Presenter::ForgetTextures() {
-  Destroy(frame_texture_);
-  Destroy(intermediate_);
-  uploaded_ = false;
-  frame_texture_width_ = frame_texture_height_ = 0;
-  intermediate_size_ = {};
-}
-
-display_area::Rect Presenter::Area() const {
-  int output_width = 0;
-  int output_height = 0;
-  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-  return display_area::Fit(output_width, output_height);
-}
-
-void Presenter::Present() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (HasFrame() && UploadFrame()) {
-    const display_area::Rect area = Area();
-    const SDL_Rect destination = ToSdl(area);
-    const display_area::Size whole =
-        display_area::WholeFactorSize(frame_.width, frame_.height, area);
-    SDL_Texture* intermediate = nullptr;
-    if (whole.width != area.width || whole.height != area.height) {
-      intermediate = IntermediateTexture(whole);
+std::unique_ptr<Presenter> OpenPresenter(SDL_Window* window, std::string& error) {
+  const bool renderer_asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+    if (renderer_asked || !RasterisesOnTheCpu(renderer)) {
+      return std::make_unique<RendererPresenter>(renderer);
     }
-    if (intermediate) {
-      SDL_SetRenderTarget(renderer_, intermediate);
-      SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      SDL_RenderCopy(renderer_, intermediate, nullptr, &destination);
-    } else {
-      SDL_RenderCopy(renderer_, frame_texture_, nullptr, &destination);
-    }
+    SDL_DestroyRenderer(renderer);
   }
-  SDL_RenderPresent(renderer_);
-}
-
-// Converts the kept frame into the streaming texture, made again when the screen size changed;
-// a texture that holds the frame already is used as it is.
-bool Presenter::UploadFrame() {
-  if (uploaded_) return true;
-  const int width = frame_.width;
-  const int height = frame_.height;
-  if (!frame_texture_ || frame_texture_width_ != width || frame_texture_height_ != height) {
-    Destroy(frame_texture_);
-    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!frame_texture_) return false;
-    SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
-    frame_texture_width_ = width;
-    frame_texture_height_ = height;
+  if (!renderer_asked) {
+    if (std::unique_ptr<SurfacePresenter> surface = SurfacePresenter::Open(window)) return surface;
   }
-  void* out = nullptr;
-  int pitch_bytes = 0;
-  if (SDL_LockTexture(frame_texture_, nullptr, &out, &pitch_bytes) != 0) return false;
-  ConvertShownFrame(frame_, static_cast<uint32_t*>(out),
-                    pitch_bytes / static_cast<int>(sizeof(uint32_t)));
-  SDL_UnlockTexture(frame_texture_);
-  uploaded_ = true;
-  return true;
-}
-
-// The render target of the whole-pixel enlargement; nullptr when the renderer has no targets, and
-// the frame is then fitted in one step.
-SDL_Texture* Presenter::IntermediateTexture(const display_area::Size& size) {
-  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
-  if (intermediate_ && intermediate_size_.width == size.width &&
-      intermediate_size_.height == size.height) {
-    return intermediate_;
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+    return std::make_unique<RendererPresenter>(renderer);
   }
-  Destroy(intermediate_);
-  intermediate_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    size.width, size.height);
-  if (!intermediate_) return nullptr;
-  SDL_SetTextureScaleMode(intermediate_, SDL_ScaleModeLinear);
-  intermediate_size_ = size;
-  return intermediate_;
+  error = SDL_GetError();
+  return nullptr;
 }
 
 }  // namespace sdl_host

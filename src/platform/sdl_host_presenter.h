@@ -1,52 +1,48 @@
-// Shows frames in the SDL window: the frame's colour indices through its palette, the cursor over
-// them, into a streaming 32-bit texture, enlarged by whole pixels (nearest neighbour) into an
-// intermediate texture, which is then fitted smoothly to the 4:3 area in the middle of the window.
-// The texture keeps the last frame, so that it can be shown again when the window is exposed or
-// resized; the frame itself (the machine's pixels) is kept for a lost texture and the screenshot.
+// How the SDL window shows frames: every screen fills the same 4:3 area in the middle of the
+// window, enlarged by whole pixels and then fitted smoothly. Two ways do it: SDL's renderer on the
+// graphics hardware (sdl_host_renderer_presenter), and the CPU straight into the window's surface,
+// redrawing only the rows that changed (sdl_host_surface_presenter), where the renderer would
+// only emulate the hardware in software.
 #pragma once
 
-#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "platform/display_area.h"
 #include "platform/host.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Window;
 
 namespace sdl_host {
 
 class Presenter {
  public:
-  explicit Presenter(SDL_Renderer* renderer);
-  ~Presenter();
-  Presenter(const Presenter&) = delete;
-  Presenter& operator=(const Presenter&) = delete;
+  virtual ~Presenter() = default;
 
-  // Keeps the frame to show: it is converted at the next Present.
-  void Keep(const Frame& frame);
-  // Shows the kept frame, fitted to the window as it is now.
-  void Present();
-  // The renderer lost its textures: they are made again at the next Present.
-  void ForgetTextures();
+  // Keeps the frame to show at the next Present. Its pixels are read until the next Keep.
+  virtual void Keep(const Frame& frame) = 0;
+  // Shows the kept frame, fitted to the window as it is now: what changed since the last present.
+  virtual void Present() = 0;
+  // Shows the whole window again: after it was exposed, resized or restored.
+  virtual void PresentAll() = 0;
+  // The renderer lost its textures: they are made again at the next present.
+  virtual void ForgetTextures() {}
 
-  bool HasFrame() const { return frame_.width > 0; }
-  Frame KeptFrame() const { return frame_; }
-  // The 4:3 area in the renderer's output pixels.
-  display_area::Rect Area() const;
-
- private:
-  bool UploadFrame();
-  SDL_Texture* IntermediateTexture(const display_area::Size& size);
-
-  SDL_Renderer* renderer_;
-  Frame frame_;
-  Palette palette_{};
-  bool uploaded_ = false;  // the texture holds the kept frame
-  SDL_Texture* frame_texture_ = nullptr;
-  int frame_texture_width_ = 0;
-  int frame_texture_height_ = 0;
-  SDL_Texture* intermediate_ = nullptr;
-  display_area::Size intermediate_size_;
+  virtual bool HasFrame() const = 0;
+  // The kept frame: its pixels as shown last, and its cursor.
+  virtual Frame KeptFrame() const = 0;
+  // The size of what the window shows, in pixels.
+  virtual display_area::Size OutputSize() const = 0;
+  // The 4:3 area in output pixels.
+  display_area::Rect Area() const {
+    const display_area::Size output = OutputSize();
+    return display_area::Fit(output.width, output.height);
+  }
 };
+
+// The way that suits the window: SDL's renderer where it draws on graphics hardware or where
+// SDL_RENDER_DRIVER asks for one, else the window's surface. nullptr with a reason in error when
+// the window can show nothing.
+std::unique_ptr<Presenter> OpenPresenter(SDL_Window* window, std::string& error);
 
 }  // namespace sdl_host

@@ -1,0 +1,166 @@
+// The CPU fit of a frame to the display area: whole factors show every frame pixel unblended, and
+// every other fit gives what the renderer's two steps give (a whole-factor enlargement, then a
+// linear sample at each area pixel's centre), within rounding.
+#include "platform/frame_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using frame_scaler::Colours;
+using frame_scaler::Mix;
+using frame_scaler::Scaler;
+
+// Colours that differ in every channel, so that a blend of the wrong pixels shows.
+Colours TestColours() {
+  Colours colours{};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = 0xFF000000u | static_cast<uint32_t>((i * 37) % 256) << 16 |
+                 static_cast<uint32_t>((i * 91 + 50) % 256) << 8 |
+                 static_cast<uint32_t>((255 - i * 13) % 256);
+  }
+  return colours;
+}
+
+std::vector<uint8_t> TestFrame(int width, int height) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width * height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      pixels[static_cast<size_t>(y * width + x)] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
+    }
+  }
+  return pixels;
+}
+
+std::vector<uint32_t> Scale(const std::vector<uint8_t>& frame, int width, int height,
+                            int area_width, int area_height, const Colours& colours) {
+  Scaler scaler(width, height, area_width, area_height);
+  std::vector<uint32_t> area(static_cast<size_t>(area_width * area_height));
+  auto shown_row = [&](int y, uint8_t* indices) {
+    std::copy_n(frame.begin() + y * width, width, indices);
+  };
+  for (int row = 0; row < area_height; ++row) {
+    scaler.PaintRow(row, colours, shown_row, area.data() + row * area_width);
+  }
+  return area;
+}
+
+// The renderer's way, step by step: the enlarged image, then a bilinear sample of it.
+uint32_t Reference(const std::vector<uint8_t>& frame, int width, int height, int area_width,
+                   int area_height, const Colours& colours, int ox, int oy) {
+  const int fx = std::max(1, (area_width + width - 1) / width);
+  const int fy = std::max(1, (area_height + height - 1) / height);
+  const int iw = width * fx;
+  const int ih = height * fy;
+  const double u = (ox + 0.5) * iw / area_width - 0.5;
+  const double v = (oy + 0.5) * ih / area_height - 0.5;
+  const int u0 = static_cast<int>(std::floor(u));
+  const int v0 = static_cast<int>(std::floor(v));
+  const double fu = u - u0;
+  const double fv = v - v0;
+  auto enlarged = [&](int ix, int iy, int shift) {
+    ix = std::clamp(ix, 0, iw - 1);
+    iy = std::clamp(iy, 0, ih - 1);
+    const uint8_t index = frame[static_cast<size_t>((iy / fy) * width + ix / fx)];
+    return static_cast<double>((colours[index] >> shift) & 0xFF);
+  };
+  uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const double top = enlarged(u0, v0, shift) * (1 - fu) + enlarged(u0 + 1, v0, shift) * fu;
+    const double bottom =
+        enlarged(u0, v0 + 1, shift) * (1 - fu) + enlarged(u0 + 1, v0 + 1, shift) * fu;
+    result |= static_cast<uint32_t>(std::lround(top * (1 - fv) + bottom * fv)) << shift;
+  }
+  return result;
+}
+
+int ChannelDistance(uint32_t a, uint32_t b) {
+  int distance = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    distance = std::max(distance, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                           static_cast<int>((b >> shift) & 0xFF)));
+  }
+  return distance;
+}
+
+struct FitCase {
+  const char* name;
+  int width;
+  int height;
+  int area_width;
+  int area_height;
+};
+
+void PrintTo(const FitCase& fit, std::ostream* out) {
+  *out << fit.name;
+}
+
+class FrameScalerFit : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FrameScalerFit, GivesTheRenderersTwoStepPicture) {
+  const FitCase& fit = GetParam();
+  const Colours colours = TestColours();
+  const std::vector<uint8_t> frame = TestFrame(fit.width, fit.height);
+  const std::vector<uint32_t> area =
+      Scale(frame, fit.width, fit.height, fit.area_width, fit.area_height, colours);
+  for (int oy = 0; oy < fit.area_height; ++oy) {
+    for (int ox = 0; ox < fit.area_width; ++ox) {
+      const uint32_t want =
+          Reference(frame, fit.width, fit.height, fit.area_width, fit.area_height, colours, ox, oy);
+      ASSERT_LE(ChannelDistance(area[static_cast<size_t>(oy * fit.area_width + ox)], want), 2)
+          << "area pixel " << ox << ", " << oy;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FrameScalerFit,
+    testing::Values(FitCase{"ConsoleShapeStretchedToFourByThree", 32, 20, 64, 48},
+                    FitCase{"LargerScreenInASmallerWholeStep", 64, 48, 80, 60},
+                    FitCase{"ScreenLargerThanTheArea", 64, 48, 40, 30},
+                    FitCase{"OddSizes", 13, 7, 37, 29}),
+    [](const testing::TestParamInfo<FitCase>& param) { return param.param.name; });
+
+TEST(FrameScaler, ShowsEveryFramePixelUnblendedAtAWholeFactor) {
+  const Colours colours = TestColours();
+  for (const int factor : {1, 2, 3}) {
+    const int width = 24;
+    const int height = 18;
+    const std::vector<uint8_t> frame = TestFrame(width, height);
+    const std::vector<uint32_t> area =
+        Scale(frame, width, height, width * factor, height * factor, colours);
+    for (int oy = 0; oy < height * factor; ++oy) {
+      for (int ox = 0; ox < width * factor; ++ox) {
+        const uint8_t index = frame[static_cast<size_t>((oy / factor) * width + ox / factor)];
+        ASSERT_EQ(area[static_cast<size_t>(oy * width * factor + ox)], colours[index])
+            << "factor " << factor << ", area pixel " << ox << ", " << oy;
+      }
+    }
+  }
+}
+
+TEST(FrameScaler, AxisSamplesNameTheSameFramePixelTwiceWhenNothingIsBlended) {
+  for (const frame_scaler::Sample& sample : frame_scaler::AxisSamples(400, 960)) {
+    if (sample.weight == 0) {
+      EXPECT_EQ(sample.first, sample.second);
+    } else {
+      EXPECT_EQ(sample.second, sample.first + 1);
+      EXPECT_LT(sample.weight, 256u);
+    }
+  }
+}
+
+TEST(FrameScalerMix, MixesEachChannelByTheWeight) {
+  EXPECT_EQ(Mix(0x00000000u, 0xFFFFFFFFu, 0), 0x00000000u);
+  EXPECT_EQ(Mix(0x00000000u, 0xFFFFFFFFu, 256), 0xFFFFFFFFu);
+  EXPECT_EQ(Mix(0xFF00FF00u, 0x00FF00FFu, 128), 0x80808080u);
+  EXPECT_EQ(Mix(0x10203040u, 0x50607080u, 64), 0x20304050u);
+}
+
+}  // namespace
