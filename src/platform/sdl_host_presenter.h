@@ -29,7 +29,7 @@ class Presenter {
   virtual void ForgetTextures() {}
 
   virtual bool HasFrame() const = 0;
-  // The kept frame: its pixels as shown last, and its cursor.
+  // The kept frame with its cursor, for a screenshot.
   virtual Frame KeptFrame() const = 0;
   // The size of what the window shows, in pixels.
   virtual display_area::Size OutputSize() const = 0;
