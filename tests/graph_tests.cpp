@@ -79,7 +79,7 @@ TEST_F(GraphTest, TheSvga256DriverInModeFourOpensThe256Colour1024By768Screen) {
 
 TEST_F(GraphTest, AFailedInitGraphReportsItsErrorAndLeavesNoScreenOpen) {
   const int16_t svga = InstallUserDriver("svga256", nullptr);
-  const int16_t other = InstallUserDriver("egavga", nullptr);
+  const int16_t other = InstallUserDriver("nodriver", nullptr);
   struct Case {
     int16_t driver;
     int16_t mode;
