@@ -35,7 +35,9 @@ std::vector<Sample> AxisSamples(int frame_size, int area_size) {
 Scaler::Scaler(int frame_width, int frame_height, int area_width, int area_height)
     : columns_(AxisSamples(frame_width, area_width)),
       rows_(AxisSamples(frame_height, area_height)),
-      indices_(static_cast<size_t>(frame_width)) {
+      indices_(static_cast<size_t>(frame_width)),
+      blends_columns_(std::any_of(columns_.begin(), columns_.end(),
+                                  [](const Sample& column) { return column.weight != 0; })) {
   for (std::vector<uint32_t>& row : scaled_) row.resize(columns_.size());
 }
 
@@ -45,6 +47,12 @@ void Scaler::ForgetRows() {
 
 void Scaler::ScaleIndices(const Colours& colours, uint32_t* out) const {
   const uint8_t* indices = indices_.data();
+  if (!blends_columns_) {
+    for (size_t x = 0; x < columns_.size(); ++x) {
+      out[x] = colours[indices[static_cast<size_t>(columns_[x].first)]];
+    }
+    return;
+  }
   for (size_t x = 0; x < columns_.size(); ++x) {
     const Sample& column = columns_[x];
     const uint32_t first = colours[indices[static_cast<size_t>(column.first)]];

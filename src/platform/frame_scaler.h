@@ -64,6 +64,7 @@ class Scaler {
   std::vector<Sample> columns_;
   std::vector<Sample> rows_;
   std::vector<uint8_t> indices_;
+  bool blends_columns_;
   std::array<std::vector<uint32_t>, 2> scaled_;
   std::array<int, 2> scaled_y_ = {-1, -1};
   size_t next_slot_ = 0;
