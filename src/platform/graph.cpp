@@ -55,6 +55,9 @@ GraphObserver& observer() {
   return instance;
 }
 
+// Points at the observer while one is set, so that drawing without one costs a single test.
+constinit const GraphObserver* active_observer = nullptr;
+
 // Names are file names, so they compare regardless of case.
 std::string UpperCase(std::string_view name) {
   std::string upper(name);
@@ -125,8 +128,10 @@ uint8_t FillInk(const machine::Screen& screen) {
   return state.fill_pattern == EmptyFill ? 0 : Ink(screen, state.fill_colour);
 }
 
-GraphCall Call(GraphCall::Kind kind, PointType first = {}, PointType second = {},
-               PointType third = {}) {
+// Reports a call to the observer with the colours in force.
+void Report(GraphCall::Kind kind, PointType first, PointType second, PointType third,
+            std::string_view text) {
+  const GraphState& state = library().state;
   GraphCall call{};
   call.kind = kind;
   call.x1 = first.x;
@@ -135,16 +140,17 @@ GraphCall Call(GraphCall::Kind kind, PointType first = {}, PointType second = {}
   call.y2 = second.y;
   call.x3 = third.x;
   call.y3 = third.y;
-  return call;
-}
-
-// Shows that the screen changed and reports the call with the colours in force.
-void Finish(GraphCall call) {
-  machine::Touch();
-  const GraphState& state = library().state;
   call.colour = state.colour;
   call.fill_colour = state.fill_colour;
-  if (observer()) observer()(call);
+  call.text = text;
+  (*active_observer)(call);
+}
+
+// Shows that the screen changed and reports the call, if anyone listens.
+void Finish(GraphCall::Kind kind, PointType first = {}, PointType second = {},
+            PointType third = {}, std::string_view text = {}) {
+  machine::Touch();
+  if (active_observer != nullptr) Report(kind, first, second, third, text);
 }
 
 bool IsStrokedFont(uint16_t font) {
@@ -208,7 +214,7 @@ void ClearDevice() {
   machine::Screen& screen = RequireScreen();
   std::fill(screen.pixels.begin(), screen.pixels.end(), uint8_t{0});
   MoveTo(0, 0);
-  Finish(Call(GraphCall::Kind::ClearDevice));
+  Finish(GraphCall::Kind::ClearDevice);
 }
 
 void MoveTo(int16_t x, int16_t y) {
@@ -226,7 +232,7 @@ int16_t GetY() {
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   machine::Screen& screen = RequireScreen();
   raster::DrawLine(SurfaceOf(screen), {x1, y1}, {x2, y2}, Ink(screen, library().state.colour));
-  Finish(Call(GraphCall::Kind::Line, {x1, y1}, {x2, y2}));
+  Finish(GraphCall::Kind::Line, {x1, y1}, {x2, y2});
 }
 
 // Only triangles are drawn (the program fills nothing else); another count reports grError.
@@ -245,13 +251,13 @@ void FillPoly(uint16_t num_points, const PointType* points) {
   raster::DrawLine(surface, a, b, outline);
   raster::DrawLine(surface, b, c, outline);
   raster::DrawLine(surface, c, a, outline);
-  Finish(Call(GraphCall::Kind::FillPoly, points[0], points[1], points[2]));
+  Finish(GraphCall::Kind::FillPoly, points[0], points[1], points[2]);
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   machine::Screen& screen = RequireScreen();
   raster::FillRect(SurfaceOf(screen), {x1, y1}, {x2, y2}, FillInk(screen));
-  Finish(Call(GraphCall::Kind::Bar, {x1, y1}, {x2, y2}));
+  Finish(GraphCall::Kind::Bar, {x1, y1}, {x2, y2});
 }
 
 void SetColor(uint16_t colour) {
@@ -281,9 +287,7 @@ void OutTextXY(int16_t x, int16_t y, std::string_view text) {
   } else {
     DrawBitmapText(screen, x, y, text, state.text_size);
   }
-  GraphCall call = Call(GraphCall::Kind::OutText, {x, y});
-  call.text = text;
-  Finish(call);
+  Finish(GraphCall::Kind::OutText, {x, y}, {}, {}, text);
 }
 
 const GraphState& CurrentGraphState() {
@@ -296,4 +300,5 @@ void ResetGraph() {
 
 void SetGraphObserver(GraphObserver observer_function) {
   observer() = std::move(observer_function);
+  active_observer = observer() ? &observer() : nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/fonts.h"
@@ -41,6 +42,12 @@ bool IsEmpty(Surface surface) {
 bool OnSurface(Surface surface, Point point) {
   return static_cast<unsigned>(point.x) < static_cast<unsigned>(surface.width) &&
          static_cast<unsigned>(point.y) < static_cast<unsigned>(surface.height);
+}
+
+// Both points lie beyond the same edge of the surface, so nothing between them is on it.
+bool BeyondOneEdge(Surface surface, Point a, Point b) {
+  return std::max(a.x, b.x) < 0 || std::max(a.y, b.y) < 0 || std::min(a.x, b.x) >= surface.width ||
+         std::min(a.y, b.y) >= surface.height;
 }
 
 uint8_t* RowAt(Surface surface, Wide y) {
@@ -106,8 +113,8 @@ struct LineWalk {
   Wide twice_length = 0;
 };
 
-// Lines shorter than this are walked in fixed point; longer ones, which only reach far off the
-// surface, by the residue.
+// Lines and triangle edges shorter than this are walked in fixed point; longer ones, which only
+// reach far off the surface, exactly by their remainders.
 constexpr Wide kFixedPointLengthLimit = 1024;
 constexpr int kReciprocalExtraBits = 10;
 
@@ -121,28 +128,64 @@ constexpr std::array<uint64_t, kFixedPointLengthLimit> kReciprocals = [] {
   return table;
 }();
 
+// Sets `count` pixels (at least one), pixel t at index(t), four a round. The last round ends on the
+// last pixel and may set again some pixels of the round before, which is harmless since they get
+// the same colour; a short line repeats its own pixels instead of reaching back before its start.
+template <typename Index>
+void SetPixels(uint8_t* pixels, Wide count, Index index, uint8_t colour) {
+  Wide round = 0;
+  for (; round + 4 < count; round += 4) {
+    pixels[index(round)] = colour;
+    pixels[index(round + 1)] = colour;
+    pixels[index(round + 2)] = colour;
+    pixels[index(round + 3)] = colour;
+  }
+  const Wide last = count - 1;
+  pixels[index(std::max<Wide>(last - 3, 0))] = colour;
+  pixels[index(std::max<Wide>(last - 2, 0))] = colour;
+  pixels[index(std::max<Wide>(last - 1, 0))] = colour;
+  pixels[index(last)] = colour;
+}
+
 // After t steps the minor offset is floor(u(t)), u(t) = (residue + 2 t rise) / (2 length), whose
-// fraction is a multiple of 1 / (2 length). The accumulator holds u(t) in 32-bit fixed point,
-// rounded up at the start and in the slope, each by less than 2 units, so after t steps it is at
-// most 2 (t + 1) units above u(t): below 2^31 / length, never enough to reach the next integer.
-void WalkFixedPoint(uint8_t* pixels, LineWalk walk, uint8_t colour) {
+// fraction is a multiple of 1 / (2 length). In 32-bit fixed point u is rounded up at the start and
+// in the slope, each by less than 2 units, so after t steps it is at most 2 (t + 1) units above
+// u(t): less than 2^31 / length, never enough to reach the next integer.
+//
+// When the minor step is one pixel, the pixel's index itself is kept in fixed point: index + u(t)
+// for a step right, and for a step left index + 1 - u(t) lowered by one more unit, whose floor is
+// index - floor(u(t)) since the fraction of u is at most 1 - 1 / (2 length). A pixel then costs a
+// shift and an add.
+void WalkFixedPoint(uint8_t* pixels, const LineWalk& walk, uint8_t colour) {
   const uint64_t reciprocal = kReciprocals[static_cast<size_t>(walk.twice_length / 2)];
   constexpr uint64_t kRoundUp = (uint64_t{1} << kReciprocalExtraBits) - 1;
+  constexpr uint64_t kOne = uint64_t{1} << 32;
   const uint64_t slope =
       (static_cast<uint64_t>(walk.twice_rise / 2) * reciprocal + kRoundUp) >> kReciprocalExtraBits;
-  uint64_t fixed = (static_cast<uint64_t>(walk.residue) * reciprocal + 2 * kRoundUp + 1) >>
-                   (kReciprocalExtraBits + 1);
-  Wide index = walk.index;
-  for (Wide step = 0; step < walk.count; ++step) {
-    pixels[index + static_cast<Wide>(fixed >> 32) * walk.minor_step] = colour;
-    fixed += slope;
-    index += walk.major_step;
+  const uint64_t start = (static_cast<uint64_t>(walk.residue) * reciprocal + 2 * kRoundUp + 1) >>
+                         (kReciprocalExtraBits + 1);
+  // Unsigned arithmetic wraps, so the negative steps need no casts; every sum is an index.
+  const auto index = static_cast<uint64_t>(walk.index);
+  const auto major_step = static_cast<uint64_t>(walk.major_step);
+  if (walk.minor_step == 1 || walk.minor_step == -1) {
+    const bool right = walk.minor_step == 1;
+    const uint64_t fixed = index * kOne + (right ? start : kOne - start - 1);
+    const uint64_t step = major_step * kOne + (right ? slope : 0 - slope);
+    SetPixels(pixels, walk.count, [&](Wide t) {
+      return (fixed + static_cast<uint64_t>(t) * step) >> 32;
+    }, colour);
+    return;
   }
+  const auto minor_step = static_cast<uint64_t>(walk.minor_step);
+  SetPixels(pixels, walk.count, [&](Wide t) {
+    const auto steps = static_cast<uint64_t>(t);
+    return index + steps * major_step + ((start + steps * slope) >> 32) * minor_step;
+  }, colour);
 }
 
 // Without a branch, as the minor step is as likely as not: both next residues are formed at once
 // and one is picked, so each pixel waits for an add and a select only.
-void WalkResidue(uint8_t* pixels, LineWalk walk, uint8_t colour) {
+void WalkResidue(uint8_t* pixels, const LineWalk& walk, uint8_t colour) {
   const Wide excess = walk.twice_rise - walk.twice_length;
   const Wide diagonal_step = walk.major_step + walk.minor_step;
   Wide index = walk.index;
@@ -156,7 +199,7 @@ void WalkResidue(uint8_t* pixels, LineWalk walk, uint8_t colour) {
   }
 }
 
-void Walk(uint8_t* pixels, LineWalk walk, uint8_t colour) {
+void Walk(uint8_t* pixels, const LineWalk& walk, uint8_t colour) {
   if (walk.twice_length < 2 * kFixedPointLengthLimit) {
     WalkFixedPoint(pixels, walk, colour);
   } else {
@@ -265,21 +308,14 @@ void DivideFloor(Wide dividend, Wide divisor, Wide& quotient, Wide& remainder) {
 // One side of a triangle's span, row after row, along the edge from `upper` to `lower` (upper.y <
 // lower.y): the ceiling of the edge's x on each row for a left side, its floor for a right side.
 // Both are upper.x + floor(n / dy) with n = dx (y - upper.y), plus dy - 1 for the ceiling; n grows
-// by dx a row, so the quotient and remainder move on with an add and a compare.
-class EdgeWalk {
+// by dx a row, so the quotient and remainder move on with an add and a compare. Exact for any edge.
+class ExactSide {
  public:
-  EdgeWalk(Point upper, Point lower, Wide y, bool left)
-      : height_(Wide{lower.y} - upper.y) {
+  ExactSide(Point upper, Point lower, Wide y, bool left) : height_(Wide{lower.y} - upper.y) {
     const Wide run = Wide{lower.x} - upper.x;
     DivideFloor(run, height_, step_, step_remainder_);
-    const Wide rounding = left ? height_ - 1 : 0;
-    if (y == upper.y) {
-      x_ = upper.x;
-      remainder_ = rounding;
-    } else {
-      DivideFloor(run * (y - upper.y) + rounding, height_, x_, remainder_);
-      x_ += upper.x;
-    }
+    DivideFloor(run * (y - upper.y) + (left ? height_ - 1 : 0), height_, x_, remainder_);
+    x_ += upper.x;
   }
 
   Wide x() const { return x_; }
@@ -301,24 +337,67 @@ class EdgeWalk {
   Wide remainder_ = 0;
 };
 
-// Fills rows first to last between the two sides, clipped to the surface's width, and leaves both
-// sides on the row after last. The sides are stepped as locals: the fill may write any byte, so
-// state behind a reference would be reloaded on every row.
-void FillRows(Surface surface, Wide first, Wide last, EdgeWalk& left_side, EdgeWalk& right_side,
-              uint8_t colour) {
-  EdgeWalk left = left_side;
-  EdgeWalk right = right_side;
-  uint8_t* row = RowAt(surface, first);
-  const Wide right_edge = surface.width - 1;
-  for (Wide y = first; y <= last; ++y, row += surface.width) {
-    const Wide low = std::max<Wide>(left.x(), 0);
-    const Wide high = std::min(right.x(), right_edge);
-    if (low <= high) FillRun(row, low, high, colour);
-    left.NextRow();
-    right.NextRow();
+// The same side for an edge of fewer than 1024 rows and 65536 columns, as every edge of a picture
+// in 16-bit coordinates on a screen is, in 32-bit fixed point: a row costs an add. The offset
+// floor((dx t + rounding) / dy) has a fraction that is a multiple of 1 / dy; the start (0, or
+// (dy - 1) / dy for the ceiling) and the slope dx / dy are rounded up by less than 2 and 65 units,
+// so after t <= dy rows the value is less than 2 + 65 dy units too high, far below 2^32 / dy: the
+// floor is exact.
+class FixedSide {
+ public:
+  static bool Fits(Point upper, Point lower) {
+    return Wide{lower.y} - upper.y < kFixedPointLengthLimit &&
+           std::abs(Wide{lower.x} - upper.x) < (Wide{1} << 16);
   }
-  left_side = left;
-  right_side = right;
+
+  FixedSide(Point upper, Point lower, Wide y, bool left) : origin_(upper.x) {
+    const Wide height = Wide{lower.y} - upper.y;
+    const Wide run = Wide{lower.x} - upper.x;
+    const auto reciprocal = static_cast<Wide>(kReciprocals[static_cast<size_t>(height)]);
+    // The reciprocal is rounded up; for a negative run one less rounds the product up.
+    step_ = ShiftUp(run * (run >= 0 ? reciprocal : reciprocal - 1));
+    fixed_ = (left ? ShiftUp((height - 1) * reciprocal) : 0) + (y - upper.y) * step_;
+  }
+
+  Wide x() const { return origin_ + (fixed_ >> 32); }
+  void NextRow() { fixed_ += step_; }
+
+ private:
+  // From 32 + extra to 32 fraction bits, rounding up (>> rounds toward minus infinity).
+  static Wide ShiftUp(Wide value) {
+    return (value + (Wide{1} << kReciprocalExtraBits) - 1) >> kReciprocalExtraBits;
+  }
+
+  Wide origin_;
+  Wide step_ = 0;
+  Wide fixed_ = 0;
+};
+
+// Fills the rows first to last of a triangle with its corners sorted by row. The long edge from the
+// top to the bottom corner bounds one side of every row; the upper short edge bounds the other
+// side down to the middle corner's row, the lower one below it (a flat top has only the lower
+// one). The sides are locals, so that they stay in registers while the fill writes bytes.
+template <typename Side>
+void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide first, Wide last,
+                 bool middle_on_left, uint8_t colour) {
+  Side long_side(top, bottom, first, !middle_on_left);
+  const Wide upper_last = top.y < middle.y ? Wide{middle.y} : Wide{middle.y} - 1;
+  const Wide right_edge = surface.width - 1;
+  uint8_t* row = RowAt(surface, first);
+  Wide y = first;
+  for (const bool upper : {true, false}) {
+    const Wide part_last = upper ? std::min(upper_last, last) : last;
+    if (y > part_last) continue;
+    Side short_side = upper ? Side(top, middle, y, middle_on_left)
+                            : Side(middle, bottom, y, middle_on_left);
+    for (; y <= part_last; ++y, row += surface.width) {
+      const Wide low = std::max<Wide>(middle_on_left ? short_side.x() : long_side.x(), 0);
+      const Wide high = std::min(middle_on_left ? long_side.x() : short_side.x(), right_edge);
+      if (low <= high) FillRun(row, low, high, colour);
+      long_side.NextRow();
+      short_side.NextRow();
+    }
+  }
 }
 
 Wide Cross(Point a, Point b, Point c) {
@@ -342,7 +421,7 @@ const fonts::StrokeGlyph* StrokeGlyphFor(char character) {
 }  // namespace
 
 void DrawLine(Surface surface, Point from, Point to, uint8_t colour) {
-  if (IsEmpty(surface)) return;
+  if (IsEmpty(surface) || BeyondOneEdge(surface, from, to)) return;
   if (from.y == to.y) {
     FillSpan(surface, from.y, std::min(from.x, to.x), std::max(from.x, to.x), colour);
   } else if (from.x == to.x) {
@@ -363,46 +442,25 @@ void FillRect(Surface surface, Point corner1, Point corner2, uint8_t colour) {
   for (Wide y = top; y <= bottom; ++y) FillSpan(surface, y, left, right, colour);
 }
 
-// The corners sorted by row; the long edge from the top to the bottom one bounds one side of every
-// row, the two short edges the other side, the upper one down to the middle corner's row and the
-// lower one below it. On any row the edge functions of the other two edges bound the span no
-// tighter, so this fills exactly the pixels where all three are non-negative.
+// The corners are sorted by row. On any row the edge functions of the two edges that do not bound
+// it bound the span no tighter, so filling between the bounding ones fills exactly the pixels
+// where all three are non-negative.
 void FillTriangle(Surface surface, Point a, Point b, Point c, uint8_t colour) {
   if (IsEmpty(surface)) return;
   if (a.y > b.y) std::swap(a, b);
   if (b.y > c.y) std::swap(b, c);
   if (a.y > b.y) std::swap(a, b);
-  const Point top = a;
-  const Point middle = b;
-  const Point bottom = c;
-  const Wide area = Cross(top, middle, bottom);
+  const Wide area = Cross(a, b, c);
   if (area == 0) return;
-  const Wide first = std::max<Wide>(top.y, 0);
-  const Wide last = std::min<Wide>(bottom.y, surface.height - 1);
+  const Wide first = std::max<Wide>(a.y, 0);
+  const Wide last = std::min<Wide>(c.y, surface.height - 1);
   if (first > last) return;
   if (std::max({a.x, b.x, c.x}) < 0 || std::min({a.x, b.x, c.x}) >= surface.width) return;
-
   const bool middle_on_left = area < 0;
-  EdgeWalk long_side(top, bottom, first, !middle_on_left);
-  // A flat top has no upper short edge: the lower one starts at the top row.
-  const Wide upper_last = top.y < middle.y ? Wide{middle.y} : Wide{middle.y} - 1;
-  if (first <= upper_last) {
-    EdgeWalk short_side(top, middle, first, middle_on_left);
-    const Wide rows_last = std::min(upper_last, last);
-    if (middle_on_left) {
-      FillRows(surface, first, rows_last, short_side, long_side, colour);
-    } else {
-      FillRows(surface, first, rows_last, long_side, short_side, colour);
-    }
-  }
-  const Wide lower_first = std::max(upper_last + 1, first);
-  if (lower_first > last) return;
-  EdgeWalk short_side(middle, bottom, std::max<Wide>(middle.y, first), middle_on_left);
-  if (lower_first > middle.y && middle.y >= first) short_side.NextRow();
-  if (middle_on_left) {
-    FillRows(surface, lower_first, last, short_side, long_side, colour);
+  if (FixedSide::Fits(a, c) && FixedSide::Fits(a, b) && FixedSide::Fits(b, c)) {
+    FillBetween<FixedSide>(surface, a, b, c, first, last, middle_on_left, colour);
   } else {
-    FillRows(surface, lower_first, last, long_side, short_side, colour);
+    FillBetween<ExactSide>(surface, a, b, c, first, last, middle_on_left, colour);
   }
 }
 

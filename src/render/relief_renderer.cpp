@@ -79,10 +79,12 @@ void DrawTriangles(PointType at, int16_t h, const Neighbours& n, int16_t scale) 
 }
 
 // Bands of 30 height units, truncated toward zero: band 0 (-29 to 29) green, 1 light green,
-// 2 yellow, 3 light red; every other band, the negative ones included, red.
+// 2 yellow, 3 light red; every other band, the negative ones included, red (the last entry).
+constexpr std::array<uint16_t, 5> kBandColours = {2, 10, 14, 12, 4};
+
+// A lookup rather than branches: neighbouring edges fall in different bands without a pattern.
 uint16_t ColourOfBand(int band) {
-  constexpr std::array<uint16_t, 4> kBandColours = {2, 10, 14, 12};
-  return band >= 0 && band < 4 ? kBandColours[static_cast<size_t>(band)] : 4;
+  return kBandColours[static_cast<unsigned>(band) < 4 ? static_cast<size_t>(band) : 4];
 }
 
 }  // namespace
@@ -112,12 +114,7 @@ void DrawRelief(int16_t originX, int16_t originY, int16_t scale, bool polygonMod
 void BandColor(bool polygonMode, int16_t h1, int16_t h2, int16_t h3,
                [[maybe_unused]] int16_t scale) {
   // The program's own choice, not the maximum: when h1 exceeds h2, h3 is not looked at.
-  int16_t v = h2;
-  if (h1 > h2) {
-    v = h1;
-  } else if (h3 > h2) {
-    v = h3;
-  }
+  const int16_t v = h1 > h2 ? h1 : (h3 > h2 ? h3 : h2);
   const uint16_t colour = ColourOfBand(v / 30);
   if (polygonMode) {
     SetColor(16);
