@@ -3,14 +3,11 @@
 // included; Enter shows the 1024 x 768 screen, again pixel for pixel; Esc ends with exit code 0.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "platform/scripted_host.h"
 #include "support/program_run.h"
-#include "window/probe_expectations.h"
+#include "window/frame_comparison.h"
 #include "window/window_harness.h"
 
 namespace {
@@ -50,34 +47,6 @@ ExpectedRun RunOnTheScriptedHost() {
   return run;
 }
 
-// The logical pixels the window shows in another colour than the frame: a count and the first.
-std::string FrameMismatches(const Screenshot& picture, const CapturedFrame& frame) {
-  Rect area = DisplayArea(picture.width, picture.height);
-  int count = 0;
-  std::ostringstream first;
-  for (int y = 0; y < frame.height; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      Point at = WindowPixel(area, frame.width, frame.height, x, y);
-      Rgb want = RgbOf(frame.palette[frame.At(x, y)]);
-      Rgb shown = picture.At(at.x, at.y);
-      if (shown == want) continue;
-      if (++count <= 5) {
-        first << "  logical (" << x << ", " << y << "): " << shown << ", expected " << want << "\n";
-      }
-    }
-  }
-  if (count == 0) return {};
-  return std::to_string(count) + " pixels differ, the first:\n" + first.str();
-}
-
-void SaveExpectedFrame(const CapturedFrame& frame, const std::string& label) {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path png =
-      std::filesystem::temp_directory_path() /
-      (std::string(test->test_suite_name()) + "." + test->name() + "." + label + ".expected.png");
-  if (frame.WritePng(png.string())) std::cout << "expected frame: " << png.string() << "\n";
-}
-
 // Brings the window to the size, points at the logical place and waits for the frame.
 void ExpectWindowShows(ProgramWindow& program, const CapturedFrame& frame, Size window, Point away,
                        Point pointer, const std::string& label) {
@@ -89,15 +58,7 @@ void ExpectWindowShows(ProgramWindow& program, const CapturedFrame& frame, Size 
   ASSERT_TRUE(program.MovePointer(WindowPixel(area, frame.width, frame.height, away.x, away.y)));
   ASSERT_TRUE(
       program.MovePointer(WindowPixel(area, frame.width, frame.height, pointer.x, pointer.y)));
-  Screenshot picture;
-  program.WaitForPicture(
-      [&](const Screenshot& shot) { return FrameMismatches(shot, frame).empty(); }, picture);
-  std::string mismatches = FrameMismatches(picture, frame);
-  EXPECT_EQ(mismatches, "");
-  if (!mismatches.empty()) {
-    SavePictureOfFailure(picture, label);
-    SaveExpectedFrame(frame, label);
-  }
+  WaitForFrame(program, frame, label);
 }
 
 TEST(MainProgramWindow, ShowsTheScriptedHostsFramesPixelForPixelInEditAndViewMode) {

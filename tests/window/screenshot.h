@@ -28,6 +28,7 @@ struct Screenshot {
   std::vector<Rgb> pixels;  // row by row
 
   Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+  bool operator==(const Screenshot&) const = default;
   // False when the file cannot be written.
   bool WritePng(const std::string& path) const;
 };

@@ -71,6 +71,12 @@ bool ShowsAPicture(Display* connection, Window window) {
                      [](const Rgb& pixel) { return !(pixel == Rgb{}); });
 }
 
+bool Viewable(Display* connection, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(connection, window, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
 bool Focus(Display* connection, Window window) {
   XServer::TakeLastError();
   XSetInputFocus(connection, window, RevertToPointerRoot, CurrentTime);
@@ -155,6 +161,7 @@ bool ProgramWindow::WaitForWindow(Milliseconds timeout) {
   for (;;) {
     window_ = FindWindowOfPid(connection, DefaultRootWindow(connection), pid);
     if (window_ != 0 && ShowsAPicture(connection, window_) && Focus(connection, window_)) {
+      std::this_thread::sleep_for(kFocusSettle);
       return true;
     }
     if (Clock::now() >= deadline || !process_->Running()) {
@@ -202,6 +209,33 @@ bool ProgramWindow::Resize(Size size) {
   return true;
 }
 
+bool ProgramWindow::Minimise() {
+  if (!RunXdotool({"windowminimize", std::to_string(window_)})) return false;
+  Display* connection = server_.Connection();
+  return WaitUntil([&] { return !Viewable(connection, window_); }, kPictureTimeout);
+}
+
+bool ProgramWindow::Activate() {
+  if (!RunXdotool({"windowactivate", std::to_string(window_)})) return false;
+  Display* connection = server_.Connection();
+  if (!WaitUntil(
+          [&] { return Viewable(connection, window_) && server_.FocusedWindow() == window_; },
+          kPictureTimeout)) {
+    return false;
+  }
+  std::this_thread::sleep_for(kFocusSettle);
+  return true;
+}
+
+bool ProgramWindow::WaitUntil(const std::function<bool()>& condition, Milliseconds timeout) {
+  Clock::time_point deadline = Clock::now() + timeout;
+  while (!condition()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollStep);
+  }
+  return true;
+}
+
 bool ProgramWindow::RunXdotool(const std::vector<std::string>& arguments) {
   std::vector<std::string> argv = {"xdotool"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -225,6 +259,16 @@ bool ProgramWindow::ReleaseKey(const std::string& keys) {
 bool ProgramWindow::MovePointer(Point window_pixel) {
   return RunXdotool({"mousemove", "--window", std::to_string(window_),
                      std::to_string(window_pixel.x), std::to_string(window_pixel.y)});
+}
+
+bool ProgramWindow::PointAt(Point screen_pixel, Size screen) {
+  return MovePointer(
+      WindowPixel(Area(), screen.width, screen.height, screen_pixel.x, screen_pixel.y));
+}
+
+bool ProgramWindow::MovePointerOnDesktop(Point desktop_pixel) {
+  return RunXdotool(
+      {"mousemove", std::to_string(desktop_pixel.x), std::to_string(desktop_pixel.y)});
 }
 
 bool ProgramWindow::PressButton(PointerButton button) {
@@ -293,6 +337,13 @@ std::unique_ptr<XServer> StartXServer(Size desktop) {
   std::unique_ptr<XServer> server = XServer::Start(desktop.width, desktop.height, error);
   if (!server) ADD_FAILURE() << error;
   return server;
+}
+
+std::unique_ptr<WindowManager> StartWindowManager(const XServer& server) {
+  std::string error;
+  std::unique_ptr<WindowManager> manager = WindowManager::Start(server, error);
+  if (!manager) ADD_FAILURE() << error;
+  return manager;
 }
 
 std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const std::string& program_path) {

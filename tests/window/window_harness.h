@@ -16,6 +16,7 @@
 #include "window/child_process.h"
 #include "window/display_area.h"
 #include "window/screenshot.h"
+#include "window/window_manager.h"
 #include "window/x_server.h"
 
 // Generous bounds: the programs run with sanitizers and the tests may run in parallel.
@@ -23,6 +24,10 @@ inline constexpr Milliseconds kWindowTimeout{30'000};
 inline constexpr Milliseconds kPictureTimeout{15'000};
 inline constexpr Milliseconds kOutputTimeout{15'000};
 inline constexpr Milliseconds kExitTimeout{15'000};
+// The host takes a press for the click that focuses the window while SDL has not yet reported the
+// focus (it does so about 200 ms late on X11) and for 50 ms after: a test clicks only this long
+// after the window got the focus.
+inline constexpr Milliseconds kFocusSettle{400};
 
 struct Size {
   int width = 0;
@@ -49,8 +54,8 @@ class ProgramWindow {
   const std::string& Error() const { return error_; }
   const std::filesystem::path& WorkingDirectory() const { return working_directory_; }
 
-  // Waits until the program's window is mapped and shows a picture (something not black), and
-  // gives it the keyboard focus.
+  // Waits until the program's window is mapped and shows a picture (something not black), gives
+  // it the keyboard focus and lets the focus settle.
   bool WaitForWindow(Milliseconds timeout = kWindowTimeout);
   Size WindowSize() const;
   // Where the window lies on the desktop.
@@ -59,6 +64,11 @@ class ProgramWindow {
   Rect Area() const;
   // Resizes the window as a user would, and waits until it has that size.
   bool Resize(Size size);
+  // With a window manager: minimises the window and waits until it is no longer shown; makes it
+  // the active window again (restoring it), and waits until it is shown, has the focus and the
+  // focus has settled.
+  bool Minimise();
+  bool Activate();
 
   // One key press and release through the X test extension, in xdotool's names: "a", "Return",
   // "alt+z", "KP_Add", or a bare keycode such as "29".
@@ -68,6 +78,10 @@ class ProgramWindow {
   bool ReleaseKey(const std::string& keys);
   // Moves the pointer to this pixel of the window.
   bool MovePointer(Point window_pixel);
+  // Moves it to the window pixel that shows the centre of this pixel of a screen of this size.
+  bool PointAt(Point screen_pixel, Size screen);
+  // Moves it to this pixel of the desktop.
+  bool MovePointerOnDesktop(Point desktop_pixel);
   bool PressButton(PointerButton button);
   bool ReleaseButton(PointerButton button);
 
@@ -90,6 +104,7 @@ class ProgramWindow {
  private:
   void ReportFailure();
   bool RunXdotool(const std::vector<std::string>& arguments);
+  bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout);
 
   XServer& server_;
   std::filesystem::path scratch_;
@@ -108,6 +123,8 @@ void SavePictureOfFailure(const Screenshot& picture, const std::string& label);
 // The X server of a test with a desktop of this size; nullptr and a test failure when it cannot
 // be started.
 std::unique_ptr<XServer> StartXServer(Size desktop = {1280, 1024});
+// Starts the window manager on the server; nullptr and a test failure when it cannot be started.
+std::unique_ptr<WindowManager> StartWindowManager(const XServer& server);
 // Starts the program on the server and waits for its window; nullptr and a test failure when it
 // shows none.
 std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const std::string& program_path);

@@ -135,6 +135,13 @@ bool XServer::SetKeyboardLayout(const std::string& layout, std::string& error) c
   return RunTool({"setxkbmap", "-display", display_name_, layout}, error);
 }
 
+unsigned long XServer::FocusedWindow() const {
+  Window focus = 0;
+  int revert_to = 0;
+  XGetInputFocus(connection_, &focus, &revert_to);
+  return focus == PointerRoot ? 0 : focus;
+}
+
 std::optional<bool> XServer::PointerImageVisible() const {
   XFixesCursorImage* image = XFixesGetCursorImage(connection_);
   if (image == nullptr) return std::nullopt;

@@ -29,6 +29,9 @@ class XServer {
   // Switches the keyboard layout, for example "de"; programs started afterwards type with it.
   bool SetKeyboardLayout(const std::string& layout, std::string& error) const;
 
+  // The window that has the keyboard focus now (0 for none or the root).
+  unsigned long FocusedWindow() const;
+
   // Whether the pointer's current image has any visible pixel; nothing when it cannot be read.
   std::optional<bool> PointerImageVisible() const;
 

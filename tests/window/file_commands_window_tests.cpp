@@ -1,0 +1,135 @@
+// Save and load through the chooser in a real window, with the real pointer and keyboard: s,
+// a click on "Novy", a typed name and Enter write NAME.rds of 11,616 bytes into the working
+// directory and nothing else; after a new landscape, l and a click on the file's line bring the
+// saved relief back, and the window shows the very picture it showed before the save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "window/edit_screen.h"
+#include "window/window_harness.h"
+
+namespace {
+
+constexpr Point kSpot{10, 10};  // where the pointer rests whenever pictures are compared
+constexpr Point kNovy{620, 397};
+constexpr Point kFirstLine{520, 305};
+constexpr Rgb kLightGrey{170, 170, 170};
+constexpr Rgb kBlack{0, 0, 0};
+const std::string kName = "hory1";
+
+bool Shows(const Screenshot& picture, Point pixel, Rgb colour) {
+  return ShownOnEditScreen(picture, pixel) == colour;
+}
+
+// The list with its buttons, "Novy" among them or not.
+bool ShowsTheList(const Screenshot& picture, bool with_novy) {
+  return Shows(picture, {602, 344}, kLightGrey) && Shows(picture, {540, 405}, kLightGrey) &&
+         Shows(picture, {602, 391}, with_novy ? kLightGrey : kBlack);
+}
+
+// The name entry: its box and "Zpet" on black, where the list and "Novy" were.
+bool ShowsTheNameEntry(const Screenshot& picture) {
+  return Shows(picture, {540, 310}, kLightGrey) && Shows(picture, {602, 344}, kLightGrey) &&
+         Shows(picture, {540, 360}, kBlack) && Shows(picture, {602, 391}, kBlack);
+}
+
+bool ShowsNoChooser(const Screenshot& picture) {
+  return !Shows(picture, {602, 344}, kLightGrey);
+}
+
+// Waits for the picture and fails the test, naming what was awaited, when it does not come.
+bool Await(ProgramWindow& program, const std::string& what,
+           const std::function<bool(const Screenshot&)>& check, Screenshot* shown = nullptr) {
+  Screenshot picture;
+  if (program.WaitForPicture(check, picture)) {
+    if (shown != nullptr) *shown = std::move(picture);
+    return true;
+  }
+  ADD_FAILURE() << "the window never showed " << what;
+  return false;
+}
+
+// A click that the chooser must see: held until the window shows its effect.
+bool ClickUntil(ProgramWindow& program, Point pixel, const std::string& what,
+                const std::function<bool(const Screenshot&)>& effect) {
+  return program.PointAt(pixel, kEditScreen) && program.PressButton(PointerButton::Left) &&
+         Await(program, what, effect) && program.ReleaseButton(PointerButton::Left);
+}
+
+std::set<std::string> FilesIn(const std::filesystem::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+bool WaitForFile(const std::filesystem::path& path) {
+  auto deadline = std::chrono::steady_clock::now() + kOutputTimeout;
+  std::error_code error;
+  while (!std::filesystem::exists(path, error)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Milliseconds{20});
+  }
+  return true;
+}
+
+TEST(WindowFiles, ASavedReliefLoadsBackToTheSamePicture) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ASSERT_TRUE(program);
+  const std::filesystem::path& directory = program->WorkingDirectory();
+  ASSERT_TRUE(program->Key("space"));
+  ASSERT_TRUE(program->PointAt(kSpot, kEditScreen));
+  Screenshot flat;
+  ASSERT_TRUE(Await(
+      *program, "the start-up relief",
+      [](const Screenshot& shot) {
+        return Shows(shot, FlatReliefVertex(43, 43), {0, 170, 0});
+      },
+      &flat));
+
+  // A landscape of its own, so that the load has something to bring back.
+  ASSERT_TRUE(program->Key("r"));
+  Screenshot before;
+  ASSERT_TRUE(Await(
+      *program, "a new landscape", [&](const Screenshot& shot) { return !(shot == flat); },
+      &before));
+
+  ASSERT_TRUE(program->Key("s"));
+  ASSERT_TRUE(Await(*program, "the chooser for saving",
+                    [](const Screenshot& shot) { return ShowsTheList(shot, true); }));
+  ASSERT_TRUE(ClickUntil(*program, kNovy, "the name entry", ShowsTheNameEntry));
+  for (char letter : kName) {
+    ASSERT_TRUE(program->Key(std::string(1, letter)));
+  }
+  ASSERT_TRUE(program->Key("Return"));
+  const std::filesystem::path saved = directory / (kName + ".rds");
+  ASSERT_TRUE(WaitForFile(saved)) << saved.filename() << " was not written";
+  EXPECT_EQ(std::filesystem::file_size(saved), 11'616u);
+  EXPECT_EQ(FilesIn(directory), std::set<std::string>{kName + ".rds"});
+  ASSERT_TRUE(program->PointAt(kSpot, kEditScreen));
+  ASSERT_TRUE(Await(*program, "the relief again after the save",
+                    [&](const Screenshot& shot) { return shot == before; }));
+
+  ASSERT_TRUE(program->Key("r"));
+  ASSERT_TRUE(Await(*program, "another landscape",
+                    [&](const Screenshot& shot) { return !(shot == before); }));
+
+  ASSERT_TRUE(program->Key("l"));
+  ASSERT_TRUE(Await(*program, "the chooser for loading",
+                    [](const Screenshot& shot) { return ShowsTheList(shot, false); }));
+  // The chooser ends as soon as it sees the press on the line; the button is let go at once.
+  ASSERT_TRUE(ClickUntil(*program, kFirstLine, "the chooser closing", ShowsNoChooser));
+  ASSERT_TRUE(program->PointAt(kSpot, kEditScreen));
+  EXPECT_TRUE(Await(*program, "the saved relief loaded back",
+                    [&](const Screenshot& shot) { return shot == before; }));
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// A drag with the real pointer: pressing the left button on the anchor vertex and moving up by 10
+// pixels raises it on screen by 30, exactly as on the scripted host, and the arrow cursor stands
+// with its tip at the pointer.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string_view>
+#include <thread>
+
+#include "platform/scripted_host.h"
+#include "support/program_run.h"
+#include "window/edit_screen.h"
+#include "window/frame_comparison.h"
+#include "window/window_harness.h"
+
+namespace {
+
+constexpr Point kAway{10, 10};
+constexpr Point kAnchor = FlatReliefVertex(43, 43);
+constexpr Point kDragEnd{kAnchor.x, kAnchor.y - 10};
+
+// The arrow from its tip: B black, W white, "." the picture under it.
+// clang-format off
+constexpr std::array<std::string_view, 16> kArrow = {
+    "BB",
+    "BWB",
+    "BWWB",
+    "BWWWB",
+    "BWWWWB",
+    "BWWWWWB",
+    "BWWWWWWB",
+    "BWWWWWWWB",
+    "BWWWWWWWWB",
+    "BWWWWWWWWWB",
+    "BWWWWWBBBBB",
+    "BWBBBWWB",
+    "BB..BWWB",
+    ".....BWWB",
+    ".....BWWB",
+    "......BBB",
+};
+// clang-format on
+
+struct ExpectedDrag {
+  CapturedFrame before;
+  CapturedFrame after;
+};
+
+ExpectedDrag DragOnTheScriptedHost() {
+  ScratchDirectory directory;
+  ScriptedHost host;
+  ExpectedDrag drag;
+  host.Text(" ")
+      .MoveMouse(kAway.x, kAway.y)
+      .MoveMouse(kAnchor.x, kAnchor.y)
+      .Check([&] { drag.before = host.LastFrame(); })
+      .Press()
+      .MoveMouse(kDragEnd.x, kDragEnd.y)
+      .Release()
+      .Check([&] { drag.after = host.LastFrame(); })
+      .Key(Key::Escape);
+  EXPECT_EQ(RunProgram(host), 0);
+  return drag;
+}
+
+// The cells of the arrow that are not the picture's, each black or white as the arrow says.
+void ExpectArrowAt(const Screenshot& picture, Point tip) {
+  for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
+    for (int column = 0; column < static_cast<int>(kArrow[static_cast<size_t>(row)].size());
+         ++column) {
+      char cell = kArrow[static_cast<size_t>(row)][static_cast<size_t>(column)];
+      if (cell == '.') continue;
+      Rgb want = cell == 'W' ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+      EXPECT_EQ(ShownOnEditScreen(picture, {tip.x + column, tip.y + row}), want)
+          << "arrow row " << row << ", column " << column;
+    }
+  }
+}
+
+TEST(WindowDrag, RaisesTheAnchorOnScreenUnderTheArrowAtThePointer) {
+  ExpectedDrag expected = DragOnTheScriptedHost();
+  ASSERT_EQ(expected.after.width, kEditScreen.width);
+
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ASSERT_TRUE(program);
+  ASSERT_EQ(program->WindowSize(), kEditWindow);
+  ASSERT_TRUE(program->Key("space"));
+  ASSERT_TRUE(program->PointAt(kAway, kEditScreen));
+  ASSERT_TRUE(program->PointAt(kAnchor, kEditScreen));
+  ASSERT_TRUE(WaitForFrame(*program, expected.before, "before"));
+
+  ASSERT_TRUE(program->PressButton(PointerButton::Left));
+  std::this_thread::sleep_for(kPressSettle);
+  ASSERT_TRUE(program->PointAt(kDragEnd, kEditScreen));
+  ASSERT_TRUE(program->ReleaseButton(PointerButton::Left));
+  ASSERT_TRUE(WaitForFrame(*program, expected.after, "after"));
+
+  std::optional<Screenshot> picture = program->Capture();
+  ASSERT_TRUE(picture);
+  // The anchor's edges now start 30 pixels higher, where the sky was black.
+  const Point raised{kAnchor.x, kAnchor.y - 30};
+  EXPECT_EQ(RgbOf(expected.before.palette[expected.before.At(raised.x, raised.y)]), (Rgb{0, 0, 0}));
+  EXPECT_EQ(ShownOnEditScreen(*picture, raised), (Rgb{0, 170, 0}));
+  ExpectArrowAt(*picture, kDragEnd);
+}
+
+}  // namespace
