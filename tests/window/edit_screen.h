@@ -2,6 +2,8 @@
 // the flat start-up relief at scale 3 with the anchor vertex (row 43, column 43) at (599, 250).
 #pragma once
 
+#include <thread>
+
 #include "window/display_area.h"
 #include "window/screenshot.h"
 #include "window/window_harness.h"
@@ -26,3 +28,13 @@ inline Rgb ShownOnEditScreen(const Screenshot& picture, Point pixel) {
 // before the pointer moves: a press and a move read together would pick the vertex at the end of
 // the move.
 inline constexpr Milliseconds kPressSettle{250};
+
+// The first half of a drag with the real pointer: the left button pressed at one pixel of the
+// Edit screen and, once the program has read the press, the pointer moved to another.
+inline bool PressAndMove(ProgramWindow& program, Point press, Point to) {
+  if (!program.PointAt(press, kEditScreen) || !program.PressButton(PointerButton::Left)) {
+    return false;
+  }
+  std::this_thread::sleep_for(kPressSettle);
+  return program.PointAt(to, kEditScreen);
+}

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <string_view>
-#include <thread>
 
 #include "platform/scripted_host.h"
 #include "support/program_run.h"
@@ -91,9 +90,7 @@ TEST(WindowDrag, RaisesTheAnchorOnScreenUnderTheArrowAtThePointer) {
   ASSERT_TRUE(program->PointAt(kAnchor, kEditScreen));
   ASSERT_TRUE(WaitForFrame(*program, expected.before, "before"));
 
-  ASSERT_TRUE(program->PressButton(PointerButton::Left));
-  std::this_thread::sleep_for(kPressSettle);
-  ASSERT_TRUE(program->PointAt(kDragEnd, kEditScreen));
+  ASSERT_TRUE(PressAndMove(*program, kAnchor, kDragEnd));
   ASSERT_TRUE(program->ReleaseButton(PointerButton::Left));
   ASSERT_TRUE(WaitForFrame(*program, expected.after, "after"));
 

@@ -7,7 +7,6 @@
 
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/scripted_host.h"
@@ -81,12 +80,6 @@ ExpectedFrames OnTheScriptedHost(const StressCase& stress) {
       .Key(Key::Escape);
   EXPECT_EQ(RunProgram(host), 0);
   return frames;
-}
-
-// A drag with the real pointer: pressed, held while the program reads the press, moved.
-bool PressAndMove(ProgramWindow& program, Point press, Point to) {
-  return program.PointAt(press, kEditScreen) && program.PressButton(PointerButton::Left) &&
-         (std::this_thread::sleep_for(kPressSettle), program.PointAt(to, kEditScreen));
 }
 
 // A desktop pixel right of the window, on the row of this screen pixel.
