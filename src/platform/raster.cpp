@@ -39,9 +39,10 @@ bool IsEmpty(Surface surface) {
   return surface.width <= 0 || surface.height <= 0 || surface.pixels == nullptr;
 }
 
+// Also false on a surface of no width or height.
 bool OnSurface(Surface surface, Point point) {
-  return static_cast<unsigned>(point.x) < static_cast<unsigned>(surface.width) &&
-         static_cast<unsigned>(point.y) < static_cast<unsigned>(surface.height);
+  return (static_cast<unsigned>(point.x) < static_cast<unsigned>(std::max(surface.width, 0))) &
+         (static_cast<unsigned>(point.y) < static_cast<unsigned>(std::max(surface.height, 0)));
 }
 
 // Both points lie beyond the same edge of the surface, so nothing between them is on it.
@@ -155,31 +156,31 @@ void SetPixels(uint8_t* pixels, Wide count, Index index, uint8_t colour) {
 // When the minor step is one pixel, the pixel's index itself is kept in fixed point: index + u(t)
 // for a step right, and for a step left index + 1 - u(t) lowered by one more unit, whose floor is
 // index - floor(u(t)) since the fraction of u is at most 1 - 1 / (2 length). A pixel then costs a
-// shift and an add.
-void WalkFixedPoint(uint8_t* pixels, const LineWalk& walk, uint8_t colour) {
-  const uint64_t reciprocal = kReciprocals[static_cast<size_t>(walk.twice_length / 2)];
+// shift and an add. Indices below 2^32 and lengths below the limit keep every value in 64 bits.
+void WalkFixedPoint(uint8_t* pixels, Wide first_index, Wide count, Wide major_step,
+                    Wide minor_step, Wide residue, Wide rise, Wide length, uint8_t colour) {
+  const uint64_t reciprocal = kReciprocals[static_cast<size_t>(length)];
   constexpr uint64_t kRoundUp = (uint64_t{1} << kReciprocalExtraBits) - 1;
   constexpr uint64_t kOne = uint64_t{1} << 32;
-  const uint64_t slope =
-      (static_cast<uint64_t>(walk.twice_rise / 2) * reciprocal + kRoundUp) >> kReciprocalExtraBits;
-  const uint64_t start = (static_cast<uint64_t>(walk.residue) * reciprocal + 2 * kRoundUp + 1) >>
-                         (kReciprocalExtraBits + 1);
+  const uint64_t slope = (static_cast<uint64_t>(rise) * reciprocal + kRoundUp) >> kReciprocalExtraBits;
+  const uint64_t start =
+      (static_cast<uint64_t>(residue) * reciprocal + 2 * kRoundUp + 1) >> (kReciprocalExtraBits + 1);
   // Unsigned arithmetic wraps, so the negative steps need no casts; every sum is an index.
-  const auto index = static_cast<uint64_t>(walk.index);
-  const auto major_step = static_cast<uint64_t>(walk.major_step);
-  if (walk.minor_step == 1 || walk.minor_step == -1) {
-    const bool right = walk.minor_step == 1;
+  const auto index = static_cast<uint64_t>(first_index);
+  const auto major = static_cast<uint64_t>(major_step);
+  if (minor_step == 1 || minor_step == -1) {
+    const bool right = minor_step == 1;
     const uint64_t fixed = index * kOne + (right ? start : kOne - start - 1);
-    const uint64_t step = major_step * kOne + (right ? slope : 0 - slope);
-    SetPixels(pixels, walk.count, [&](Wide t) {
+    const uint64_t step = major * kOne + (right ? slope : 0 - slope);
+    SetPixels(pixels, count, [&](Wide t) {
       return (fixed + static_cast<uint64_t>(t) * step) >> 32;
     }, colour);
     return;
   }
-  const auto minor_step = static_cast<uint64_t>(walk.minor_step);
-  SetPixels(pixels, walk.count, [&](Wide t) {
+  const auto minor = static_cast<uint64_t>(minor_step);
+  SetPixels(pixels, count, [&](Wide t) {
     const auto steps = static_cast<uint64_t>(t);
-    return index + steps * major_step + ((start + steps * slope) >> 32) * minor_step;
+    return index + steps * major + ((start + steps * slope) >> 32) * minor;
   }, colour);
 }
 
@@ -199,9 +200,16 @@ void WalkResidue(uint8_t* pixels, const LineWalk& walk, uint8_t colour) {
   }
 }
 
-void Walk(uint8_t* pixels, const LineWalk& walk, uint8_t colour) {
-  if (walk.twice_length < 2 * kFixedPointLengthLimit) {
-    WalkFixedPoint(pixels, walk, colour);
+// Whether every pixel index of the surface fits the 32 integer bits of the fixed-point walks.
+bool FixedPointIndices(Surface surface) {
+  return Wide{surface.width} * surface.height <= (Wide{1} << 32);
+}
+
+void Walk(Surface surface, const LineWalk& walk, uint8_t colour) {
+  uint8_t* const pixels = surface.pixels;
+  if (walk.twice_length < 2 * kFixedPointLengthLimit && FixedPointIndices(surface)) {
+    WalkFixedPoint(pixels, walk.index, walk.count, walk.major_step, walk.minor_step, walk.residue,
+                   walk.twice_rise / 2, walk.twice_length / 2, colour);
   } else {
     WalkResidue(pixels, walk, colour);
   }
@@ -251,7 +259,7 @@ void DrawClippedLine(Surface surface, Axis major, Axis minor, Wide length, Wide 
   walk.residue = numerator - 2 * length * offset;
   walk.twice_rise = 2 * rise;
   walk.twice_length = 2 * length;
-  Walk(surface.pixels, walk, colour);
+  Walk(surface, walk, colour);
 }
 
 void DrawClippedLine(Surface surface, Point from, Point to, uint8_t colour) {
@@ -268,28 +276,39 @@ void DrawClippedLine(Surface surface, Point from, Point to, uint8_t colour) {
   DrawClippedLine(surface, major, minor, length, rise, colour);
 }
 
-// The walk of a sloped line with both end points on the surface: from step 0, where the minor
-// offset is 0 and the residue length - 1. Built from selects, as steep and shallow lines
-// alternate without a pattern.
-LineWalk WholeLine(Surface surface, Point from, Point to) {
+// A line with both end points on the surface, horizontal or not, from step 0, where the minor
+// offset is 0 and the residue length - 1.
+void DrawWholeLine(Surface surface, Point from, Point to, uint8_t colour) {
   const Wide dx = Wide{to.x} - from.x;
   const Wide dy = Wide{to.y} - from.y;
   const Wide width = dx > 0 ? dx : -dx;
   const Wide height = dy > 0 ? dy : -dy;
+  const Wide index = Wide{from.y} * surface.width + from.x;
+  if (dy == 0) {
+    Fill(surface.pixels + (dx < 0 ? index - width : index), static_cast<size_t>(width + 1), colour);
+    return;
+  }
+  const bool steep = height > width;  // a vertical line too: steep without a rise
   const Wide x_step = dx > 0 ? 1 : -1;
   const Wide y_step = dy > 0 ? surface.width : -Wide{surface.width};
-  const bool steep = height > width;
   const Wide length = steep ? height : width;
   const Wide rise = steep ? width : height;
+  const Wide major_step = steep ? y_step : x_step;
+  const Wide minor_step = steep ? x_step : y_step;
+  if (length < kFixedPointLengthLimit && FixedPointIndices(surface)) {
+    WalkFixedPoint(surface.pixels, index, length + 1, major_step, minor_step, length - 1, rise,
+                   length, colour);
+    return;
+  }
   LineWalk walk;
-  walk.index = Wide{from.y} * surface.width + from.x;
+  walk.index = index;
   walk.count = length + 1;
-  walk.major_step = steep ? y_step : x_step;
-  walk.minor_step = steep ? x_step : y_step;
+  walk.major_step = major_step;
+  walk.minor_step = minor_step;
   walk.residue = length - 1;
   walk.twice_rise = 2 * rise;
   walk.twice_length = 2 * length;
-  return walk;
+  WalkResidue(surface.pixels, walk, colour);
 }
 
 // floor(dividend / divisor) and what remains, in [0, divisor); the divisor is positive. Edges
@@ -350,25 +369,27 @@ class FixedSide {
            std::abs(Wide{lower.x} - upper.x) < (Wide{1} << 16);
   }
 
-  FixedSide(Point upper, Point lower, Wide y, bool left) : origin_(upper.x) {
+  FixedSide(Point upper, Point lower, Wide y, bool left) {
     const Wide height = Wide{lower.y} - upper.y;
     const Wide run = Wide{lower.x} - upper.x;
     const auto reciprocal = static_cast<Wide>(kReciprocals[static_cast<size_t>(height)]);
     // The reciprocal is rounded up; for a negative run one less rounds the product up.
     step_ = ShiftUp(run * (run >= 0 ? reciprocal : reciprocal - 1));
-    fixed_ = (left ? ShiftUp((height - 1) * reciprocal) : 0) + (y - upper.y) * step_;
+    const Wide rounding = ShiftUp((height - 1) * reciprocal) & -Wide{left};
+    fixed_ = Wide{upper.x} * kOne + rounding + (y - upper.y) * step_;
   }
 
-  Wide x() const { return origin_ + (fixed_ >> 32); }
+  Wide x() const { return fixed_ >> 32; }
   void NextRow() { fixed_ += step_; }
 
  private:
+  static constexpr Wide kOne = Wide{1} << 32;
+
   // From 32 + extra to 32 fraction bits, rounding up (>> rounds toward minus infinity).
   static Wide ShiftUp(Wide value) {
     return (value + (Wide{1} << kReciprocalExtraBits) - 1) >> kReciprocalExtraBits;
   }
 
-  Wide origin_;
   Wide step_ = 0;
   Wide fixed_ = 0;
 };
@@ -376,8 +397,9 @@ class FixedSide {
 // Fills the rows first to last of a triangle with its corners sorted by row. The long edge from the
 // top to the bottom corner bounds one side of every row; the upper short edge bounds the other
 // side down to the middle corner's row, the lower one below it (a flat top has only the lower
-// one). The sides are locals, so that they stay in registers while the fill writes bytes.
-template <typename Side>
+// one). The sides are locals, so that they stay in registers while the fill writes bytes; spans
+// are clipped to the width only when the triangle reaches past it.
+template <typename Side, bool kClipWidth>
 void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide first, Wide last,
                  bool middle_on_left, uint8_t colour) {
   Side long_side(top, bottom, first, !middle_on_left);
@@ -388,15 +410,34 @@ void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide fi
   for (const bool upper : {true, false}) {
     const Wide part_last = upper ? std::min(upper_last, last) : last;
     if (y > part_last) continue;
-    Side short_side = upper ? Side(top, middle, y, middle_on_left)
-                            : Side(middle, bottom, y, middle_on_left);
+    const Side short_side = upper ? Side(top, middle, y, middle_on_left)
+                                  : Side(middle, bottom, y, middle_on_left);
+    Side left = middle_on_left ? short_side : long_side;
+    Side right = middle_on_left ? long_side : short_side;
     for (; y <= part_last; ++y, row += surface.width) {
-      const Wide low = std::max<Wide>(middle_on_left ? short_side.x() : long_side.x(), 0);
-      const Wide high = std::min(middle_on_left ? long_side.x() : short_side.x(), right_edge);
+      Wide low = left.x();
+      Wide high = right.x();
+      if constexpr (kClipWidth) {
+        low = std::max<Wide>(low, 0);
+        high = std::min(high, right_edge);
+      }
       if (low <= high) FillRun(row, low, high, colour);
-      long_side.NextRow();
-      short_side.NextRow();
+      left.NextRow();
+      right.NextRow();
     }
+    long_side = middle_on_left ? right : left;
+  }
+}
+
+template <typename Side>
+void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide first, Wide last,
+                 bool middle_on_left, uint8_t colour) {
+  const bool inside = std::min({top.x, middle.x, bottom.x}) >= 0 &&
+                      std::max({top.x, middle.x, bottom.x}) < surface.width;
+  if (inside) {
+    FillBetween<Side, false>(surface, top, middle, bottom, first, last, middle_on_left, colour);
+  } else {
+    FillBetween<Side, true>(surface, top, middle, bottom, first, last, middle_on_left, colour);
   }
 }
 
@@ -421,13 +462,14 @@ const fonts::StrokeGlyph* StrokeGlyphFor(char character) {
 }  // namespace
 
 void DrawLine(Surface surface, Point from, Point to, uint8_t colour) {
-  if (IsEmpty(surface) || BeyondOneEdge(surface, from, to)) return;
-  if (from.y == to.y) {
+  if (OnSurface(surface, from) & OnSurface(surface, to) && surface.pixels != nullptr) {
+    DrawWholeLine(surface, from, to, colour);
+  } else if (IsEmpty(surface) || BeyondOneEdge(surface, from, to)) {
+    return;
+  } else if (from.y == to.y) {
     FillSpan(surface, from.y, std::min(from.x, to.x), std::max(from.x, to.x), colour);
   } else if (from.x == to.x) {
     FillColumn(surface, from.x, std::min(from.y, to.y), std::max(from.y, to.y), colour);
-  } else if (OnSurface(surface, from) && OnSurface(surface, to)) {
-    Walk(surface.pixels, WholeLine(surface, from, to), colour);
   } else {
     DrawClippedLine(surface, from, to, colour);
   }
