@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -54,6 +55,21 @@ bool Await(ProgramWindow& program, const std::string& what,
   return false;
 }
 
+// The same for a picture that also stays as it is over two readings: a window read while it is
+// being painted shows rows of two frames, and such a mixture must not be taken for a picture.
+bool AwaitSteady(ProgramWindow& program, const std::string& what,
+                 const std::function<bool(const Screenshot&)>& check, Screenshot& shown) {
+  std::optional<Screenshot> previous;
+  return Await(
+      program, what,
+      [&](const Screenshot& shot) {
+        bool steady = previous && shot == *previous;
+        previous = shot;
+        return steady && check(shot);
+      },
+      &shown);
+}
+
 // A click that the chooser must see: held until the window shows its effect.
 bool ClickUntil(ProgramWindow& program, Point pixel, const std::string& what,
                 const std::function<bool(const Screenshot&)>& effect) {
@@ -88,19 +104,19 @@ TEST(WindowFiles, ASavedReliefLoadsBackToTheSamePicture) {
   ASSERT_TRUE(program->Key("space"));
   ASSERT_TRUE(program->PointAt(kSpot, kEditScreen));
   Screenshot flat;
-  ASSERT_TRUE(Await(
+  ASSERT_TRUE(AwaitSteady(
       *program, "the start-up relief",
       [](const Screenshot& shot) {
         return Shows(shot, FlatReliefVertex(43, 43), {0, 170, 0});
       },
-      &flat));
+      flat));
 
   // A landscape of its own, so that the load has something to bring back.
   ASSERT_TRUE(program->Key("r"));
   Screenshot before;
-  ASSERT_TRUE(Await(
+  ASSERT_TRUE(AwaitSteady(
       *program, "a new landscape", [&](const Screenshot& shot) { return !(shot == flat); },
-      &before));
+      before));
 
   ASSERT_TRUE(program->Key("s"));
   ASSERT_TRUE(Await(*program, "the chooser for saving",
