@@ -235,22 +235,21 @@ struct Axis {
 // A line of `length` steps along `major` and `rise` (0 < rise <= length) along `minor`. After i
 // major steps the minor offset is k(i) = floor((2 i rise + length - 1) / (2 length)): the nearest
 // to i rise / length, halves down. The residue r = 2 i rise + length - 1 - 2 length k(i) lies in
-// [0, 2 length), so the walk can start at any step with exact state.
-void DrawClippedLine(Surface surface, Axis major, Axis minor, Wide length, Wide rise,
-                     uint8_t colour) {
+// [0, 2 length), so the walk can start at any step with exact state. False when no step is on the
+// surface.
+bool ClippedWalk(Axis major, Axis minor, Wide length, Wide rise, LineWalk& walk) {
   Wide first = 0;
   Wide last = 0;
   major.Visible(length, first, last);
   Wide low_offset = 0;
   Wide high_offset = 0;
   minor.Visible(rise, low_offset, high_offset);
-  if (first > last || low_offset > high_offset) return;
+  if (first > last || low_offset > high_offset) return false;
   first = std::max(first, CeilDiv(2 * length * low_offset - length + 1, 2 * rise));
   last = std::min(last, FloorDiv(2 * length * high_offset + length, 2 * rise));
-  if (first > last) return;
+  if (first > last) return false;
   const Wide numerator = 2 * first * rise + length - 1;
   const Wide offset = FloorDiv(numerator, 2 * length);
-  LineWalk walk;
   walk.index = (major.start + major.direction * first) * major.stride +
                (minor.start + minor.direction * offset) * minor.stride;
   walk.count = last - first + 1;
@@ -259,10 +258,11 @@ void DrawClippedLine(Surface surface, Axis major, Axis minor, Wide length, Wide 
   walk.residue = numerator - 2 * length * offset;
   walk.twice_rise = 2 * rise;
   walk.twice_length = 2 * length;
-  Walk(surface, walk, colour);
+  return true;
 }
 
-void DrawClippedLine(Surface surface, Point from, Point to, uint8_t colour) {
+// A sloped line with an end point off the surface.
+bool ClippedWalk(Surface surface, Point from, Point to, LineWalk& walk) {
   const Wide dx = Wide{to.x} - from.x;
   const Wide dy = Wide{to.y} - from.y;
   Axis major{from.x, dx > 0 ? 1 : -1, surface.width, 1};
@@ -273,42 +273,29 @@ void DrawClippedLine(Surface surface, Point from, Point to, uint8_t colour) {
     std::swap(major, minor);
     std::swap(length, rise);
   }
-  DrawClippedLine(surface, major, minor, length, rise, colour);
+  return ClippedWalk(major, minor, length, rise, walk);
 }
 
-// A line with both end points on the surface, horizontal or not, from step 0, where the minor
-// offset is 0 and the residue length - 1.
-void DrawWholeLine(Surface surface, Point from, Point to, uint8_t colour) {
+// A line that is not horizontal, with both end points on the surface: from step 0, where the
+// minor offset is 0 and the residue length - 1.
+LineWalk WholeWalk(Surface surface, Point from, Point to) {
   const Wide dx = Wide{to.x} - from.x;
   const Wide dy = Wide{to.y} - from.y;
   const Wide width = dx > 0 ? dx : -dx;
   const Wide height = dy > 0 ? dy : -dy;
-  const Wide index = Wide{from.y} * surface.width + from.x;
-  if (dy == 0) {
-    Fill(surface.pixels + (dx < 0 ? index - width : index), static_cast<size_t>(width + 1), colour);
-    return;
-  }
   const bool steep = height > width;  // a vertical line too: steep without a rise
   const Wide x_step = dx > 0 ? 1 : -1;
   const Wide y_step = dy > 0 ? surface.width : -Wide{surface.width};
   const Wide length = steep ? height : width;
-  const Wide rise = steep ? width : height;
-  const Wide major_step = steep ? y_step : x_step;
-  const Wide minor_step = steep ? x_step : y_step;
-  if (length < kFixedPointLengthLimit && FixedPointIndices(surface)) {
-    WalkFixedPoint(surface.pixels, index, length + 1, major_step, minor_step, length - 1, rise,
-                   length, colour);
-    return;
-  }
   LineWalk walk;
-  walk.index = index;
+  walk.index = Wide{from.y} * surface.width + from.x;
   walk.count = length + 1;
-  walk.major_step = major_step;
-  walk.minor_step = minor_step;
+  walk.major_step = steep ? y_step : x_step;
+  walk.minor_step = steep ? x_step : y_step;
   walk.residue = length - 1;
-  walk.twice_rise = 2 * rise;
+  walk.twice_rise = 2 * (steep ? width : height);
   walk.twice_length = 2 * length;
-  WalkResidue(surface.pixels, walk, colour);
+  return walk;
 }
 
 // floor(dividend / divisor) and what remains, in [0, divisor); the divisor is positive. Edges
@@ -461,18 +448,28 @@ const fonts::StrokeGlyph* StrokeGlyphFor(char character) {
 
 }  // namespace
 
+// One walk for every sloped line, so that it is inlined once.
 void DrawLine(Surface surface, Point from, Point to, uint8_t colour) {
+  LineWalk walk;
   if (OnSurface(surface, from) & OnSurface(surface, to) && surface.pixels != nullptr) {
-    DrawWholeLine(surface, from, to, colour);
-  } else if (IsEmpty(surface) || BeyondOneEdge(surface, from, to)) {
-    return;
-  } else if (from.y == to.y) {
-    FillSpan(surface, from.y, std::min(from.x, to.x), std::max(from.x, to.x), colour);
-  } else if (from.x == to.x) {
-    FillColumn(surface, from.x, std::min(from.y, to.y), std::max(from.y, to.y), colour);
+    if (from.y == to.y) {
+      FillRun(RowAt(surface, from.y), std::min(from.x, to.x), std::max(from.x, to.x), colour);
+      return;
+    }
+    walk = WholeWalk(surface, from, to);
   } else {
-    DrawClippedLine(surface, from, to, colour);
+    if (IsEmpty(surface) || BeyondOneEdge(surface, from, to)) return;
+    if (from.y == to.y) {
+      FillSpan(surface, from.y, std::min(from.x, to.x), std::max(from.x, to.x), colour);
+      return;
+    }
+    if (from.x == to.x) {
+      FillColumn(surface, from.x, std::min(from.y, to.y), std::max(from.y, to.y), colour);
+      return;
+    }
+    if (!ClippedWalk(surface, from, to, walk)) return;
   }
+  Walk(surface, walk, colour);
 }
 
 void FillRect(Surface surface, Point corner1, Point corner2, uint8_t colour) {

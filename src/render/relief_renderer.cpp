@@ -4,6 +4,7 @@
 // band. All coordinate arithmetic is signed 16-bit and wraps.
 #include "render/relief_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -83,8 +84,9 @@ void DrawTriangles(PointType at, int16_t h, const Neighbours& n, int16_t scale) 
 constexpr std::array<uint16_t, 5> kBandColours = {2, 10, 14, 12, 4};
 
 // A lookup rather than branches: neighbouring edges fall in different bands without a pattern.
+// A negative band, as an unsigned number, is beyond the last entry too.
 uint16_t ColourOfBand(int band) {
-  return kBandColours[static_cast<unsigned>(band) < 4 ? static_cast<size_t>(band) : 4];
+  return kBandColours[std::min(static_cast<size_t>(static_cast<unsigned>(band)), size_t{4})];
 }
 
 }  // namespace
