@@ -1,9 +1,12 @@
 // The palettes are built from the DAC's 6-bit levels, widened to 8 bits by repeating the top bits
-// (0, 21, 42, 63 become 0, 85, 170, 255).
+// (0, 21, 42, 63 become 0, 85, 170, 255). Frames are converted by the fastest conversion this
+// machine runs (palette_conversion).
 #include "platform/palette.h"
 
 #include <array>
 #include <cstddef>
+
+#include "platform/palette_conversion.h"
 
 namespace {
 
@@ -118,11 +121,5 @@ constinit const Palette kPalette16 = MakePalette16();
 constinit const Palette kPalette256 = MakePalette256();
 
 void ConvertFrame(const Frame& frame, uint32_t* out, int out_pitch_pixels) {
-  const Palette& palette = *frame.palette;
-  const auto width = static_cast<size_t>(frame.width);
-  for (int y = 0; y < frame.height; ++y) {
-    const uint8_t* source = frame.pixels + static_cast<size_t>(y) * width;
-    uint32_t* target = out + static_cast<ptrdiff_t>(y) * out_pitch_pixels;
-    for (size_t x = 0; x < width; ++x) target[x] = palette[source[x]];
-  }
+  palette_conversion::Convert(palette_conversion::Best(), frame, out, out_pitch_pixels);
 }
