@@ -6,9 +6,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,6 +68,21 @@ uint8_t ButtonBit(MouseButton button) {
   return static_cast<uint8_t>(1u << static_cast<int>(button));
 }
 
+constexpr std::array<MouseButton, 3> kButtons = {MouseButton::Left, MouseButton::Right,
+                                                 MouseButton::Middle};
+
+uint32_t SdlButtonMask(MouseButton button) {
+  switch (button) {
+    case MouseButton::Left:
+      return SDL_BUTTON_LMASK;
+    case MouseButton::Right:
+      return SDL_BUTTON_RMASK;
+    case MouseButton::Middle:
+      return SDL_BUTTON_MMASK;
+  }
+  return 0;
+}
+
 class SdlWindowHost final : public SdlHost {
  public:
   SdlWindowHost(SDL_Window* window, std::unique_ptr<sdl_host::Presenter> presenter)
@@ -85,6 +103,9 @@ class SdlWindowHost final : public SdlHost {
   void HandleText(const SDL_TextInputEvent& event, HostInput& input);
   void HandleButton(const SDL_MouseButtonEvent& event, HostInput& input);
   void ReportPointer(int x, int y, HostInput& input);
+  void WatchHeldButtons();
+  void FollowDesktopButtons(HostInput& input);
+  void SetHeld(uint8_t held);
   bool IsFocusClick(uint32_t timestamp) const;
   void ToggleFullscreen();
   void WriteScreenshot();
@@ -104,6 +125,12 @@ class SdlWindowHost final : public SdlHost {
   bool focus_seen_ = false;
   uint8_t held_buttons_ = 0;
   uint8_t dropped_buttons_ = 0;
+  // Held buttons whose release may go elsewhere: the window was minimised, hidden or lost the
+  // focus while they were held. The desktop's button state is followed for them.
+  uint8_t watched_buttons_ = 0;
+  // Buttons released elsewhere that SDL still believes held: SDL drops their next press, so the
+  // desktop's state stands in for SDL until SDL's own release arrives.
+  uint8_t stale_buttons_ = 0;
 };
 
 SdlWindowHost::~SdlWindowHost() {
@@ -135,6 +162,7 @@ bool SdlWindowHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
     Handle(event, recording);
     pending = SDL_PollEvent(&event) != 0;
   }
+  if ((watched_buttons_ | stale_buttons_) != 0) FollowDesktopButtons(recording);
   key_filter_.EndOfBatch(recording);
   return recording.delivered();
 }
@@ -168,6 +196,11 @@ void SdlWindowHost::Handle(const SDL_Event& event, HostInput& input) {
       break;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
+      if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+          event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        WatchHeldButtons();
+      }
       break;
     case SDL_KEYDOWN:
       HandleKeyDown(event.key, input);
@@ -254,12 +287,47 @@ void SdlWindowHost::HandleButton(const SDL_MouseButtonEvent& event, HostInput& i
     dropped_buttons_ &= static_cast<uint8_t>(~bit);
     return;
   }
-  const bool was_held = held_buttons_ != 0;
-  held_buttons_ = down ? (held_buttons_ | bit) : (held_buttons_ & static_cast<uint8_t>(~bit));
-  // While a button is held, the pointer is followed outside the window too.
-  if (was_held != (held_buttons_ != 0)) SDL_CaptureMouse(held_buttons_ != 0 ? SDL_TRUE : SDL_FALSE);
+  if (!down) watched_buttons_ &= static_cast<uint8_t>(~bit);
+  if (!down && (stale_buttons_ & bit) != 0) {
+    // SDL's own release of a button it believed held: from now on SDL reports it again.
+    stale_buttons_ &= static_cast<uint8_t>(~bit);
+    if ((held_buttons_ & bit) == 0) return;
+  }
+  SetHeld(down ? (held_buttons_ | bit) : (held_buttons_ & static_cast<uint8_t>(~bit)));
   ReportPointer(event.x, event.y, input);
   input.ButtonChanged(*button, down);
+}
+
+// While a button is held, the pointer is followed outside the window too.
+void SdlWindowHost::SetHeld(uint8_t held) {
+  const bool was_held = held_buttons_ != 0;
+  held_buttons_ = held;
+  if (was_held != (held_buttons_ != 0)) SDL_CaptureMouse(held_buttons_ != 0 ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindowHost::WatchHeldButtons() { watched_buttons_ |= held_buttons_; }
+
+// The desktop's state for the watched and stale buttons: a watched button found up was released
+// elsewhere; a stale button's press, which SDL does not report, counts while the window has the
+// focus.
+void SdlWindowHost::FollowDesktopButtons(HostInput& input) {
+  const uint32_t desktop = SDL_GetGlobalMouseState(nullptr, nullptr);
+  for (MouseButton button : kButtons) {
+    const uint8_t bit = ButtonBit(button);
+    const bool down = (desktop & SdlButtonMask(button)) != 0;
+    const bool held = (held_buttons_ & bit) != 0;
+    if ((watched_buttons_ & bit) != 0 && !down) {
+      watched_buttons_ &= static_cast<uint8_t>(~bit);
+      stale_buttons_ |= bit;
+    }
+    if ((stale_buttons_ & bit) == 0 || down == held || (down && !focused_)) continue;
+    SetHeld(down ? (held_buttons_ | bit) : (held_buttons_ & static_cast<uint8_t>(~bit)));
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    ReportPointer(x, y, input);
+    input.ButtonChanged(button, down);
+  }
 }
 
 // The click that only brings the window to the front: it comes while the window is not focused,
@@ -327,6 +395,15 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 }
 
+// SDL falls back to its invisible video drivers when no display answers; a window nobody can see
+// is no window, unless those drivers were asked for by name.
+bool HasDisplay() {
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (driver != "offscreen" && driver != "dummy") return true;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  return requested != nullptr && std::string_view(requested).find(driver) != std::string_view::npos;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
@@ -335,10 +412,17 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
+  if (!HasDisplay()) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY names one that answers)";
+    SDL_Quit();
+    return nullptr;
+  }
   const display_area::Size size = InitialWindowSize();
-  SDL_Window* window =
-      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Hidden until the presenter is ready: making a renderer may remake the window, which would
+  // show as a flash.
+  SDL_Window* window = SDL_CreateWindow(
+      kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window) {
     error = SDL_GetError();
     SDL_Quit();
@@ -350,6 +434,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
+  SDL_ShowWindow(window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableScreenSaver();
   SDL_StartTextInput();
