@@ -143,8 +143,8 @@ class Sequence {
   uint64_t state_ = 12345;
 };
 
-void ExpectLineMatchesReference(Point from, Point to) {
-  Canvas canvas(64, 48);
+void ExpectLineMatchesReference(Point from, Point to, int width = 64, int height = 48) {
+  Canvas canvas(width, height);
   raster::DrawLine(canvas.surface(), from, to, kInk);
   const PixelSet expected = ReferenceLine(canvas, from, to);
   EXPECT_EQ(canvas.Mismatches(expected), "")
@@ -217,6 +217,27 @@ TEST(RasterLine, MatchesTheReferenceOverASweepOfLinesAcrossTheEdges) {
     const Point to{random.Next(-80, 144), random.Next(-60, 108)};
     ExpectLineMatchesReference(from, to);
   }
+}
+
+// Lines of about 1024 steps, on either side of the longest one walked in fixed point, with rises
+// whose fractions come closest to a half, and lines reaching far beyond 16-bit coordinates.
+TEST(RasterLine, MatchesTheReferenceAtEveryLengthTheWalksSwitchBetween) {
+  const std::array<std::array<Point, 2>, 8> shallow = {{
+      {{{0, 0}, {1099, 39}}},
+      {{{1099, 0}, {0, 39}}},
+      {{{2, 39}, {1024, 0}}},
+      {{{0, 5}, {1023, 6}}},
+      {{{0, 5}, {1024, 6}}},
+      {{{0, 0}, {1023, 37}}},
+      {{{5, 3}, {1022, 36}}},
+      {{{1098, 38}, {75, 1}}},
+  }};
+  for (const auto& line : shallow) {
+    ExpectLineMatchesReference(line[0], line[1], 1100, 40);
+    ExpectLineMatchesReference({line[0].y, line[0].x}, {line[1].y, line[1].x}, 40, 1100);
+  }
+  ExpectLineMatchesReference({-(1 << 20), 3}, {1 << 20, 40});
+  ExpectLineMatchesReference({30, 1 << 20}, {20, -(1 << 20)});
 }
 
 TEST(RasterLine, WritesNothingWhenTheLineMissesTheSurface) {
@@ -292,12 +313,42 @@ TEST(RasterTriangle, FarOffScreenFillsExactlyTheVisiblePixels) {
   }
 }
 
+// Edges on either side of the limits of the fixed-point walk (1024 rows, 65536 columns), the
+// steepest slopes within it, and corners as far out as the rasteriser takes them.
+TEST(RasterTriangle, FillsExactlyAtTheLimitsOfItsEdgeWalks) {
+  constexpr int kFar = 1 << 28;
+  const std::array<std::array<Point, 3>, 9> triangles = {{
+      {{{-70000, 10}, {70000, 20}, {30, 40}}},
+      {{{20, -1000}, {40, 47}, {-2000, 23}}},
+      {{{20, -975}, {40, 47}, {-2000, 23}}},
+      {{{0, -1000}, {65535, 23}, {-10, 23}}},
+      {{{63, -1000}, {-65472, 23}, {70, 23}}},
+      {{{5, -1000}, {6, 23}, {-65530, 22}}},
+      {{{-kFar, -kFar}, {kFar, 0}, {0, kFar}}},
+      {{{-kFar, 5}, {kFar, 6}, {30, 40}}},
+      {{{kFar, kFar}, {-kFar, 47}, {17, -kFar}}},
+  }};
+  for (const auto& triangle : triangles) {
+    ExpectTriangleMatchesReference(triangle[0], triangle[1], triangle[2]);
+  }
+}
+
 TEST(RasterTriangle, MatchesTheReferenceOverASweepOfTriangles) {
   Sequence random;
   for (int index = 0; index < 600; ++index) {
     const Point a{random.Next(-60, 124), random.Next(-50, 98)};
     const Point b{random.Next(-60, 124), random.Next(-50, 98)};
     const Point c{random.Next(-60, 124), random.Next(-50, 98)};
+    ExpectTriangleMatchesReference(a, b, c);
+  }
+}
+
+TEST(RasterTriangle, MatchesTheReferenceOverASweepOfLongSlopedEdges) {
+  Sequence random;
+  for (int index = 0; index < 400; ++index) {
+    const Point a{random.Next(-70000, 70000), random.Next(-1100, -1)};
+    const Point b{random.Next(-70000, 70000), random.Next(48, 1100)};
+    const Point c{random.Next(-10, 73), random.Next(-10, 57)};
     ExpectTriangleMatchesReference(a, b, c);
   }
 }
