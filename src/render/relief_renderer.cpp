@@ -49,6 +49,36 @@ PointType NextColumnStart(const Relief& relief, int c, PointType start, int16_t 
   return {Offset(start.x, scale, -2), Offset(start.y, scale, rise)};
 }
 
+void DrawEdges(PointType at, int16_t h, const Neighbours& n, int16_t scale) {
+  if (n.row_height != NoHeight) {
+    BandColor(false, h, n.row_height, 0, scale);
+    Line(at.x, at.y, n.row.x, n.row.y);
+  }
+  if (n.diagonal_height != NoHeight) {
+    BandColor(false, h, n.diagonal_height, 0, scale);
+    Line(at.x, at.y, n.diagonal.x, n.diagonal.y);
+  }
+  if (n.column_height != NoHeight) {
+    BandColor(false, h, n.column_height, 0, scale);
+    Line(at.x, at.y, n.column.x, n.column.y);
+  }
+}
+
+// The cell toward the ring, split along the diagonal: (r, c), (r - 1, c), (r - 1, c - 1) first,
+// then (r, c), (r - 1, c - 1), (r, c - 1).
+void DrawTriangles(PointType at, int16_t h, const Neighbours& n, int16_t scale) {
+  if (n.row_height != NoHeight && n.diagonal_height != NoHeight) {
+    BandColor(true, h, n.row_height, n.diagonal_height, scale);
+    const PointType triangle[3] = {at, n.row, n.diagonal};
+    FillPoly(3, triangle);
+  }
+  if (n.diagonal_height != NoHeight && n.column_height != NoHeight) {
+    BandColor(true, h, n.diagonal_height, n.column_height, scale);
+    const PointType triangle[3] = {at, n.diagonal, n.column};
+    FillPoly(3, triangle);
+  }
+}
+
 // Bands of 30 height units, truncated toward zero: band 0 (-29 to 29) green, 1 light green,
 // 2 yellow, 3 light red; every other band, the negative ones included, red (the last entry).
 constexpr std::array<uint16_t, 5> kBandColours = {2, 10, 14, 12, 4};
@@ -59,76 +89,11 @@ uint16_t ColourOfBand(int band) {
   return kBandColours[std::min(static_cast<size_t>(static_cast<unsigned>(band)), size_t{4})];
 }
 
-// The program's own choice, not the maximum: when h1 exceeds h2, h3 is not looked at.
-uint16_t BandColour(int16_t h1, int16_t h2, int16_t h3) {
-  const int16_t v = h1 > h2 ? h1 : (h3 > h2 ? h3 : h2);
-  return ColourOfBand(v / 30);
-}
-
-// The drawing colours this redraw has set, so that an edge or a triangle in the band of the one
-// before sets nothing again: the colours in force are those BandColor would set, at a fraction of
-// the calls.
-class BandColours {
- public:
-  void ForEdge(int16_t h1, int16_t h2) { Set(BandColour(h1, h2, 0)); }
-
-  void ForTriangle(int16_t h1, int16_t h2, int16_t h3) {
-    Set(16);
-    const uint16_t fill_colour = BandColour(h1, h2, h3);
-    if (fill_set_ && fill_colour == fill_colour_) return;
-    SetFillStyle(SolidFill, fill_colour);
-    fill_set_ = true;
-    fill_colour_ = fill_colour;
-  }
-
- private:
-  void Set(uint16_t colour) {
-    if (colour == colour_) return;
-    SetColor(colour);
-    colour_ = colour;
-  }
-
-  uint16_t colour_ = 2;  // the redraw starts with colour 2 and the fill as it finds it
-  bool fill_set_ = false;
-  uint16_t fill_colour_ = 0;
-};
-
-void DrawEdges(PointType at, int16_t h, const Neighbours& n, BandColours& colours) {
-  if (n.row_height != NoHeight) {
-    colours.ForEdge(h, n.row_height);
-    Line(at.x, at.y, n.row.x, n.row.y);
-  }
-  if (n.diagonal_height != NoHeight) {
-    colours.ForEdge(h, n.diagonal_height);
-    Line(at.x, at.y, n.diagonal.x, n.diagonal.y);
-  }
-  if (n.column_height != NoHeight) {
-    colours.ForEdge(h, n.column_height);
-    Line(at.x, at.y, n.column.x, n.column.y);
-  }
-}
-
-// The cell toward the ring, split along the diagonal: (r, c), (r - 1, c), (r - 1, c - 1) first,
-// then (r, c), (r - 1, c - 1), (r, c - 1).
-void DrawTriangles(PointType at, int16_t h, const Neighbours& n, BandColours& colours) {
-  if (n.row_height != NoHeight && n.diagonal_height != NoHeight) {
-    colours.ForTriangle(h, n.row_height, n.diagonal_height);
-    const PointType triangle[3] = {at, n.row, n.diagonal};
-    FillPoly(3, triangle);
-  }
-  if (n.diagonal_height != NoHeight && n.column_height != NoHeight) {
-    colours.ForTriangle(h, n.diagonal_height, n.column_height);
-    const PointType triangle[3] = {at, n.diagonal, n.column};
-    FillPoly(3, triangle);
-  }
-}
-
 }  // namespace
 
 void DrawRelief(int16_t originX, int16_t originY, int16_t scale, bool polygonMode, Relief& relief) {
   ClearDevice();
   SetColor(2);
-  BandColours colours;
   PointType column_start = {originX, originY};
   for (int c = kLastInterior; c >= kFirstInterior; --c) {
     PointType at = column_start;
@@ -138,9 +103,9 @@ void DrawRelief(int16_t originX, int16_t originY, int16_t scale, bool polygonMod
       point.Y = at.y;
       const Neighbours n = NeighboursOf(relief, r, c, at, scale);
       if (polygonMode) {
-        DrawTriangles(at, point.H, n, colours);
+        DrawTriangles(at, point.H, n, scale);
       } else {
-        DrawEdges(at, point.H, n, colours);
+        DrawEdges(at, point.H, n, scale);
       }
       at = n.row;
     }
@@ -150,7 +115,9 @@ void DrawRelief(int16_t originX, int16_t originY, int16_t scale, bool polygonMod
 
 void BandColor(bool polygonMode, int16_t h1, int16_t h2, int16_t h3,
                [[maybe_unused]] int16_t scale) {
-  const uint16_t colour = BandColour(h1, h2, h3);
+  // The program's own choice, not the maximum: when h1 exceeds h2, h3 is not looked at.
+  const int16_t v = h1 > h2 ? h1 : (h3 > h2 ? h3 : h2);
+  const uint16_t colour = ColourOfBand(v / 30);
   if (polygonMode) {
     SetColor(16);
     SetFillStyle(SolidFill, colour);
