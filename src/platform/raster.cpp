@@ -41,8 +41,8 @@ bool IsEmpty(Surface surface) {
 
 // Also false on a surface of no width or height.
 bool OnSurface(Surface surface, Point point) {
-  return (static_cast<unsigned>(point.x) < static_cast<unsigned>(std::max(surface.width, 0))) &
-         (static_cast<unsigned>(point.y) < static_cast<unsigned>(std::max(surface.height, 0)));
+  return static_cast<unsigned>(point.x) < static_cast<unsigned>(std::max(surface.width, 0)) &&
+         static_cast<unsigned>(point.y) < static_cast<unsigned>(std::max(surface.height, 0));
 }
 
 // Both points lie beyond the same edge of the surface, so nothing between them is on it.
@@ -451,7 +451,7 @@ const fonts::StrokeGlyph* StrokeGlyphFor(char character) {
 // One walk for every sloped line, so that it is inlined once.
 void DrawLine(Surface surface, Point from, Point to, uint8_t colour) {
   LineWalk walk;
-  if (OnSurface(surface, from) & OnSurface(surface, to) && surface.pixels != nullptr) {
+  if (OnSurface(surface, from) && OnSurface(surface, to) && surface.pixels != nullptr) {
     if (from.y == to.y) {
       FillRun(RowAt(surface, from.y), std::min(from.x, to.x), std::max(from.x, to.x), colour);
       return;
