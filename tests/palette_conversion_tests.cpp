@@ -74,8 +74,8 @@ TEST(PaletteConversion, EverySetThatRunsGivesThePlainLookupAtThePitch) {
     int width;
     int height;
   };
-  const std::vector<Shape> shapes = {{1, 3}, {15, 2}, {17, 5}, {31, 4}, {33, 3}, {95, 7},
-                                     {640, 2}, {1024, 2}, {1031, 3}};
+  const std::vector<Shape> shapes = {{1, 3},  {15, 2},  {17, 5},   {31, 4},  {33, 3},
+                                     {95, 7}, {640, 2}, {1024, 2}, {1031, 3}};
   for (const InstructionSet set :
        {InstructionSet::kPortable, InstructionSet::kSsse3, InstructionSet::kAvx2}) {
     if (!palette_conversion::Runs(set)) continue;

@@ -1,6 +1,6 @@
-// Whole frames of DrawRelief pinned by their hashes: a generated landscape and one with heights over
-// the whole 16-bit range, drawn in both modes on both screens at scales from 1 to far beyond the
-// screen, panned and wrapped. Any change to a pixel of a line, a triangle or the drawing order
+// Whole frames of DrawRelief pinned by their hashes: a generated landscape and one with heights
+// over the whole 16-bit range, drawn in both modes on both screens at scales from 1 to far beyond
+// the screen, panned and wrapped. Any change to a pixel of a line, a triangle or the drawing order
 // changes a hash.
 #include <gtest/gtest.h>
 

@@ -147,8 +147,8 @@ void Report(GraphCall::Kind kind, PointType first, PointType second, PointType t
 }
 
 // Shows that the screen changed and reports the call, if anyone listens.
-void Finish(GraphCall::Kind kind, PointType first = {}, PointType second = {},
-            PointType third = {}, std::string_view text = {}) {
+void Finish(GraphCall::Kind kind, PointType first = {}, PointType second = {}, PointType third = {},
+            std::string_view text = {}) {
   machine::Touch();
   if (active_observer != nullptr) Report(kind, first, second, third, text);
 }

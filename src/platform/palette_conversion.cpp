@@ -62,9 +62,8 @@ void ConvertRowPortable(const uint8_t* source, uint32_t* target, size_t width,
   _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(blue_green_high, red_alpha_high));
 }
 
-[[gnu::target("ssse3")]] void ConvertRowSsse3(const uint8_t* source, uint32_t* target,
-                                              size_t width, const Palette& palette,
-                                              const Planes& planes) {
+[[gnu::target("ssse3")]] void ConvertRowSsse3(const uint8_t* source, uint32_t* target, size_t width,
+                                              const Palette& palette, const Planes& planes) {
   __m128i low[4];
   __m128i high[4];
   for (size_t k = 0; k < 4; ++k) {
@@ -137,8 +136,8 @@ void ConvertRowPortable(const uint8_t* source, uint32_t* target, size_t width,
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(indices, above_15), zero)) ==
         kAllLanes) {
       for (size_t k = 0; k < 4; ++k) bytes[k] = _mm256_shuffle_epi8(low[k], indices);
-    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(indices, above_31),
-                                                      zero)) == kAllLanes) {
+    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(indices, above_31), zero)) ==
+               kAllLanes) {
       const __m256i upper = _mm256_cmpeq_epi8(_mm256_and_si256(indices, bit_4), bit_4);
       for (size_t k = 0; k < 4; ++k) {
         bytes[k] = _mm256_blendv_epi8(_mm256_shuffle_epi8(low[k], indices),
@@ -180,15 +179,21 @@ RowConverter RowConverterFor(InstructionSet set) {
 
 #else
 
-bool CpuHas(InstructionSet set) { return set == InstructionSet::kPortable; }
+bool CpuHas(InstructionSet set) {
+  return set == InstructionSet::kPortable;
+}
 
-RowConverter RowConverterFor(InstructionSet /*set*/) { return ConvertRowPortable; }
+RowConverter RowConverterFor(InstructionSet /*set*/) {
+  return ConvertRowPortable;
+}
 
 #endif
 
 }  // namespace
 
-bool Runs(InstructionSet set) { return CpuHas(set); }
+bool Runs(InstructionSet set) {
+  return CpuHas(set);
+}
 
 InstructionSet Best() {
   static const InstructionSet best = [] {

@@ -1,7 +1,8 @@
 // The rasteriser behind the graphics operations. Every shape is clipped to the surface before its
 // loop: a line jumps its error term to the first step on the surface, a triangle walks only the
 // rows and spans that lie on it. Coordinates are computed in 64 bits, so shapes that reach far off
-// the surface stay exact.
+// the surface stay exact; lines and triangle edges of the sizes a screen shows step in exact 32-bit
+// fixed point, an add per pixel or row, and short spans are written without a call.
 #include "platform/raster.h"
 
 #include <algorithm>
@@ -114,13 +115,13 @@ struct LineWalk {
   Wide twice_length = 0;
 };
 
-// Lines and triangle edges shorter than this are walked in fixed point; longer ones, which only
-// reach far off the surface, exactly by their remainders.
+// Lines and triangle edges shorter than this are walked in fixed point; longer ones, which on a
+// screen only reach far off it, exactly by their remainders.
 constexpr Wide kFixedPointLengthLimit = 1024;
 constexpr int kReciprocalExtraBits = 10;
 
-// ceil(2^(32 + extra) / length) for each length below the limit, so that a line's slope in 32-bit
-// fixed point takes a multiply, not a division.
+// ceil(2^(32 + extra) / length) for each length below the limit, so that a slope in 32-bit fixed
+// point takes a multiply, not a division.
 constexpr std::array<uint64_t, kFixedPointLengthLimit> kReciprocals = [] {
   std::array<uint64_t, kFixedPointLengthLimit> table{};
   for (uint64_t length = 1; length < table.size(); ++length) {
@@ -157,14 +158,15 @@ void SetPixels(uint8_t* pixels, Wide count, Index index, uint8_t colour) {
 // for a step right, and for a step left index + 1 - u(t) lowered by one more unit, whose floor is
 // index - floor(u(t)) since the fraction of u is at most 1 - 1 / (2 length). A pixel then costs a
 // shift and an add. Indices below 2^32 and lengths below the limit keep every value in 64 bits.
-void WalkFixedPoint(uint8_t* pixels, Wide first_index, Wide count, Wide major_step,
-                    Wide minor_step, Wide residue, Wide rise, Wide length, uint8_t colour) {
+void WalkFixedPoint(uint8_t* pixels, Wide first_index, Wide count, Wide major_step, Wide minor_step,
+                    Wide residue, Wide rise, Wide length, uint8_t colour) {
   const uint64_t reciprocal = kReciprocals[static_cast<size_t>(length)];
   constexpr uint64_t kRoundUp = (uint64_t{1} << kReciprocalExtraBits) - 1;
   constexpr uint64_t kOne = uint64_t{1} << 32;
-  const uint64_t slope = (static_cast<uint64_t>(rise) * reciprocal + kRoundUp) >> kReciprocalExtraBits;
-  const uint64_t start =
-      (static_cast<uint64_t>(residue) * reciprocal + 2 * kRoundUp + 1) >> (kReciprocalExtraBits + 1);
+  const uint64_t slope =
+      (static_cast<uint64_t>(rise) * reciprocal + kRoundUp) >> kReciprocalExtraBits;
+  const uint64_t start = (static_cast<uint64_t>(residue) * reciprocal + 2 * kRoundUp + 1) >>
+                         (kReciprocalExtraBits + 1);
   // Unsigned arithmetic wraps, so the negative steps need no casts; every sum is an index.
   const auto index = static_cast<uint64_t>(first_index);
   const auto major = static_cast<uint64_t>(major_step);
@@ -172,16 +174,16 @@ void WalkFixedPoint(uint8_t* pixels, Wide first_index, Wide count, Wide major_st
     const bool right = minor_step == 1;
     const uint64_t fixed = index * kOne + (right ? start : kOne - start - 1);
     const uint64_t step = major * kOne + (right ? slope : 0 - slope);
-    SetPixels(pixels, count, [&](Wide t) {
-      return (fixed + static_cast<uint64_t>(t) * step) >> 32;
-    }, colour);
+    const auto pixel = [&](Wide t) { return (fixed + static_cast<uint64_t>(t) * step) >> 32; };
+    SetPixels(pixels, count, pixel, colour);
     return;
   }
   const auto minor = static_cast<uint64_t>(minor_step);
-  SetPixels(pixels, count, [&](Wide t) {
+  const auto pixel = [&](Wide t) {
     const auto steps = static_cast<uint64_t>(t);
     return index + steps * major + ((start + steps * slope) >> 32) * minor;
-  }, colour);
+  };
+  SetPixels(pixels, count, pixel, colour);
 }
 
 // Without a branch, as the minor step is as likely as not: both next residues are formed at once
@@ -397,8 +399,8 @@ void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide fi
   for (const bool upper : {true, false}) {
     const Wide part_last = upper ? std::min(upper_last, last) : last;
     if (y > part_last) continue;
-    const Side short_side = upper ? Side(top, middle, y, middle_on_left)
-                                  : Side(middle, bottom, y, middle_on_left);
+    const Side short_side =
+        upper ? Side(top, middle, y, middle_on_left) : Side(middle, bottom, y, middle_on_left);
     Side left = middle_on_left ? short_side : long_side;
     Side right = middle_on_left ? long_side : short_side;
     for (; y <= part_last; ++y, row += surface.width) {
