@@ -345,8 +345,8 @@ class ExactSide {
   Wide remainder_ = 0;
 };
 
-// The same side for an edge of fewer than 1024 rows and 65536 columns, as every edge of a picture
-// in 16-bit coordinates on a screen is, in 32-bit fixed point: a row costs an add. The offset
+// The same side for an edge of fewer than 1024 rows and 65536 columns, as the edges of a relief at
+// the usual scales are, in 32-bit fixed point: a row costs an add. The offset
 // floor((dx t + rounding) / dy) has a fraction that is a multiple of 1 / dy; the start (0, or
 // (dy - 1) / dy for the ceiling) and the slope dx / dy are rounded up by less than 2 and 65 units,
 // so after t <= dy rows the value is less than 2 + 65 dy units too high, far below 2^32 / dy: the
