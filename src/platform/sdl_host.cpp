@@ -404,6 +404,12 @@ bool HasDisplay() {
   return requested != nullptr && std::string_view(requested).find(driver) != std::string_view::npos;
 }
 
+bool FirstRendererUsesOpenGl() {
+  SDL_RendererInfo info;
+  if (SDL_GetNumRenderDrivers() < 1 || SDL_GetRenderDriverInfo(0, &info) != 0) return false;
+  return std::string_view(info.name).starts_with("opengl");
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
@@ -418,11 +424,19 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     return nullptr;
   }
   const display_area::Size size = InitialWindowSize();
-  // Hidden until the presenter is ready: making a renderer may remake the window, which would
-  // show as a flash.
-  SDL_Window* window = SDL_CreateWindow(
-      kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  // Hidden until the presenter is ready, and made for the renderer that SDL will try first, so
+  // that making the renderer never remakes the window: a remade window flashes, and X may still
+  // address the one it replaced.
+  const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  SDL_Window* window = nullptr;
+  if (FirstRendererUsesOpenGl()) {
+    window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                              size.height, flags | SDL_WINDOW_OPENGL);
+  }
+  if (!window) {
+    window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                              size.height, flags);
+  }
   if (!window) {
     error = SDL_GetError();
     SDL_Quit();
