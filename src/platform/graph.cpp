@@ -36,18 +36,15 @@ struct ScreenMode {
 constexpr ScreenMode kVgaHiMode{640, 480, 15, &kPalette16};
 constexpr ScreenMode kSvgaMode4{1024, 768, 255, &kPalette256};
 
-// Everything the library keeps between calls, so that ResetGraph is one assignment.
+// Everything else the library keeps between calls, so that ResetGraph is two assignments. At
+// namespace scope and constant-initialised, so that reaching it costs no guard.
 struct Library {
-  GraphState state;
   int16_t result = grOk;
   std::vector<std::string> user_drivers;  // upper-case names; number = 11 + index
   std::vector<std::string> user_fonts;
 };
 
-Library& library() {
-  static Library instance;
-  return instance;
-}
+constinit Library library;
 
 // Kept apart from the library's state: a test sets it before the run that resets the library.
 GraphObserver& observer() {
@@ -72,7 +69,7 @@ int16_t Register(std::vector<std::string>& names, std::string_view name) {
     if (names[index] == upper) return static_cast<int16_t>(kFirstUserNumber + index);
   }
   if (names.size() == kMaxUserEntries) {
-    library().result = grError;
+    library.result = grError;
     return grError;
   }
   names.push_back(upper);
@@ -97,7 +94,7 @@ int16_t ChooseMode(int16_t& driver, int16_t& mode, ScreenMode& chosen) {
     chosen = kVgaHiMode;
     return grOk;
   }
-  const std::optional<std::string_view> name = Registered(library().user_drivers, driver);
+  const std::optional<std::string_view> name = Registered(library.user_drivers, driver);
   if (!name) return grInvalidDriver;
   if (*name != kSvgaDriverName) return grFileNotFound;
   if (mode != kSvgaMode) return grInvalidMode;
@@ -124,14 +121,14 @@ uint8_t Ink(const machine::Screen& screen, uint16_t colour) {
 
 // The empty fill paints the background; every other pattern is drawn solid.
 uint8_t FillInk(const machine::Screen& screen) {
-  const GraphState& state = library().state;
+  const GraphState& state = graph_detail::state;
   return state.fill_pattern == EmptyFill ? 0 : Ink(screen, state.fill_colour);
 }
 
 // Reports a call to the observer with the colours in force.
 void Report(GraphCall::Kind kind, PointType first, PointType second, PointType third,
             std::string_view text) {
-  const GraphState& state = library().state;
+  const GraphState& state = graph_detail::state;
   GraphCall call{};
   call.kind = kind;
   call.x1 = first.x;
@@ -154,12 +151,12 @@ void Finish(GraphCall::Kind kind, PointType first = {}, PointType second = {}, P
 }
 
 bool IsStrokedFont(uint16_t font) {
-  const std::optional<std::string_view> name = Registered(library().user_fonts, font);
+  const std::optional<std::string_view> name = Registered(library.user_fonts, font);
   return name && *name == kStrokedFontName;
 }
 
 void DrawBitmapText(machine::Screen& screen, int x, int y, std::string_view text, int size) {
-  const uint8_t ink = Ink(screen, library().state.colour);
+  const uint8_t ink = Ink(screen, graph_detail::state.colour);
   for (const char character : text) {
     raster::DrawGlyph(SurfaceOf(screen), {x, y},
                       fonts::kDefault8x8[static_cast<uint8_t>(character)], size, ink);
@@ -169,8 +166,10 @@ void DrawBitmapText(machine::Screen& screen, int x, int y, std::string_view text
 
 }  // namespace
 
+constinit GraphState graph_detail::state;
+
 void InitGraph(int16_t& graph_driver, int16_t& graph_mode, std::string_view /*path_to_driver*/) {
-  Library& lib = library();
+  Library& lib = library;
   ScreenMode chosen;
   lib.result = ChooseMode(graph_driver, graph_mode, chosen);
   if (lib.result != grOk) {
@@ -178,20 +177,20 @@ void InitGraph(int16_t& graph_driver, int16_t& graph_mode, std::string_view /*pa
     return;
   }
   machine::OpenGraphicsScreen(chosen.width, chosen.height, chosen.colour_mask, *chosen.palette);
-  lib.state = GraphState{};
+  graph_detail::state = GraphState{};
 }
 
 int16_t InstallUserDriver(std::string_view name, void* /*auto_detect*/) {
-  return Register(library().user_drivers, name);
+  return Register(library.user_drivers, name);
 }
 
 int16_t InstallUserFont(std::string_view name) {
-  return Register(library().user_fonts, name);
+  return Register(library.user_fonts, name);
 }
 
 int16_t GraphResult() {
-  const int16_t result = library().result;
-  library().result = grOk;
+  const int16_t result = library.result;
+  library.result = grOk;
   return result;
 }
 
@@ -217,21 +216,9 @@ void ClearDevice() {
   Finish(GraphCall::Kind::ClearDevice);
 }
 
-void MoveTo(int16_t x, int16_t y) {
-  library().state.pen_x = x;
-  library().state.pen_y = y;
-}
-
-int16_t GetX() {
-  return library().state.pen_x;
-}
-int16_t GetY() {
-  return library().state.pen_y;
-}
-
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   machine::Screen& screen = RequireScreen();
-  raster::DrawLine(SurfaceOf(screen), {x1, y1}, {x2, y2}, Ink(screen, library().state.colour));
+  raster::DrawLine(SurfaceOf(screen), {x1, y1}, {x2, y2}, Ink(screen, graph_detail::state.colour));
   Finish(GraphCall::Kind::Line, {x1, y1}, {x2, y2});
 }
 
@@ -239,7 +226,7 @@ void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void FillPoly(uint16_t num_points, const PointType* points) {
   machine::Screen& screen = RequireScreen();
   if (num_points != 3) {
-    library().result = grError;
+    library.result = grError;
     return;
   }
   const raster::Surface surface = SurfaceOf(screen);
@@ -247,7 +234,7 @@ void FillPoly(uint16_t num_points, const PointType* points) {
   const raster::Point b{points[1].x, points[1].y};
   const raster::Point c{points[2].x, points[2].y};
   raster::FillTriangle(surface, a, b, c, FillInk(screen));
-  const uint8_t outline = Ink(screen, library().state.colour);
+  const uint8_t outline = Ink(screen, graph_detail::state.colour);
   raster::DrawLine(surface, a, b, outline);
   raster::DrawLine(surface, b, c, outline);
   raster::DrawLine(surface, c, a, outline);
@@ -260,18 +247,9 @@ void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   Finish(GraphCall::Kind::Bar, {x1, y1}, {x2, y2});
 }
 
-void SetColor(uint16_t colour) {
-  library().state.colour = colour;
-}
-
-void SetFillStyle(uint16_t pattern, uint16_t colour) {
-  library().state.fill_pattern = pattern;
-  library().state.fill_colour = colour;
-}
-
 // Sizes run from 1 to 10. Text is drawn horizontally whatever the direction.
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t char_size) {
-  GraphState& state = library().state;
+  GraphState& state = graph_detail::state;
   state.text_font = font;
   state.text_direction = direction;
   state.text_size = std::clamp<uint16_t>(char_size, 1, kMaxTextSize);
@@ -280,7 +258,7 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t char_size) {
 // A stroked font other than the one installed as "simp" falls back to the default font.
 void OutTextXY(int16_t x, int16_t y, std::string_view text) {
   machine::Screen& screen = RequireScreen();
-  const GraphState& state = library().state;
+  const GraphState& state = graph_detail::state;
   if (IsStrokedFont(state.text_font)) {
     raster::DrawStrokedText(SurfaceOf(screen), {x, y}, text, state.text_size,
                             Ink(screen, state.colour));
@@ -291,11 +269,12 @@ void OutTextXY(int16_t x, int16_t y, std::string_view text) {
 }
 
 const GraphState& CurrentGraphState() {
-  return library().state;
+  return graph_detail::state;
 }
 
 void ResetGraph() {
-  library() = Library{};
+  library = Library{};
+  graph_detail::state = GraphState{};
 }
 
 void SetGraphObserver(GraphObserver observer_function) {

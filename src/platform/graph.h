@@ -39,14 +39,9 @@ void CloseGraph();
 int16_t GetMaxX();
 int16_t GetMaxY();
 void ClearDevice();
-void MoveTo(int16_t x, int16_t y);
-int16_t GetX();
-int16_t GetY();
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void FillPoly(uint16_t num_points, const PointType* points);
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void SetColor(uint16_t colour);
-void SetFillStyle(uint16_t pattern, uint16_t colour);
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t char_size);
 void OutTextXY(int16_t x, int16_t y, std::string_view text);
 
@@ -62,6 +57,30 @@ struct GraphState {
   uint16_t text_size = 1;
 };
 const GraphState& CurrentGraphState();
+
+// The state itself, defined in graph.cpp, so that setting a colour or the pen is a store inlined
+// where it is called: the renderer sets its colours before every primitive it draws.
+namespace graph_detail {
+extern constinit GraphState state;
+}  // namespace graph_detail
+
+inline void MoveTo(int16_t x, int16_t y) {
+  graph_detail::state.pen_x = x;
+  graph_detail::state.pen_y = y;
+}
+inline int16_t GetX() {
+  return graph_detail::state.pen_x;
+}
+inline int16_t GetY() {
+  return graph_detail::state.pen_y;
+}
+inline void SetColor(uint16_t colour) {
+  graph_detail::state.colour = colour;
+}
+inline void SetFillStyle(uint16_t pattern, uint16_t colour) {
+  graph_detail::state.fill_pattern = pattern;
+  graph_detail::state.fill_colour = colour;
+}
 
 // Resets the library to its state before the first InitGraph (drivers, fonts, result).
 void ResetGraph();
