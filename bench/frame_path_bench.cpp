@@ -38,27 +38,17 @@ Frame FrameOf(const machine::Screen& screen) {
           mousedrv::Cursor(screen.width, screen.height, screen.colour_mask)};
 }
 
-void ConvertFrameBench(benchmark::State& state, ScreenSize size) {
-  BenchMachine bench_machine(size);
-  DrawPicture(bench_machine);
-  const machine::Screen& screen = bench_machine.Screen();
-  std::vector<uint32_t> out(screen.pixels.size());
-  const Frame frame = FrameOf(screen);
-  for (auto _ : state) {
-    ConvertFrame(frame, out.data(), screen.width);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-}
+using Conversion = void (*)(const Frame& frame, uint32_t* out, int out_pitch_pixels);
 
-void ConvertFrameWithCursorBench(benchmark::State& state, ScreenSize size) {
+// The palette conversion alone (ConvertFrame) or with the cursor drawn over it (ConvertShownFrame).
+void ConversionBench(benchmark::State& state, ScreenSize size, Conversion convert) {
   BenchMachine bench_machine(size);
   DrawPicture(bench_machine);
   const machine::Screen& screen = bench_machine.Screen();
   std::vector<uint32_t> out(screen.pixels.size());
   const Frame frame = FrameOf(screen);
   for (auto _ : state) {
-    ConvertShownFrame(frame, out.data(), screen.width);
+    convert(frame, out.data(), screen.width);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -104,11 +94,11 @@ void PresentBench(benchmark::State& state, ScreenSize size) {
 
 const bool registered = [] {
   for (ScreenSize size : {ScreenSize::k640x480, ScreenSize::k1024x768}) {
-    benchmark::RegisterBenchmark(("ConvertFrame/" + SizeName(size)).c_str(), ConvertFrameBench,
-                                 size)
+    benchmark::RegisterBenchmark(("ConvertFrame/" + SizeName(size)).c_str(), ConversionBench,
+                                 size, ConvertFrame)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("ConvertFrameWithCursor/" + SizeName(size)).c_str(),
-                                 ConvertFrameWithCursorBench, size)
+                                 ConversionBench, size, ConvertShownFrame)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("PresentSdlHost/" + SizeName(size)).c_str(), PresentBench, size)
         ->Unit(benchmark::kMicrosecond)
