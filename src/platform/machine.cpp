@@ -59,7 +59,6 @@ struct State {
   Host* host = nullptr;
   std::optional<Screen> graphics;
   InputSink input;
-  uint64_t generation = 1;
   uint64_t generation_at_last_poll = 0;
   uint64_t shown_generation = 0;
   bool shown_cursor_on = false;
@@ -78,11 +77,16 @@ State& state() {
   return instance;
 }
 
+void DropGraphicsScreen() {
+  state().graphics.reset();
+  detail::graphics_screen = nullptr;
+}
+
 bool TextCursorOn() { return (NowMicros() / kBlinkHalfPeriodMicros) % 2 == 0; }
 
 bool FrameChanged() {
   State& s = state();
-  if (!s.shown_once || s.generation != s.shown_generation) return true;
+  if (!s.shown_once || detail::generation != s.shown_generation) return true;
   return !s.graphics && TextCursorOn() != s.shown_cursor_on;
 }
 
@@ -112,7 +116,7 @@ void ShowFrame() {
   s.host->ShowFrame(frame);
   s.shown_pixels = frame.pixels;
   s.retired_pixels = {};
-  s.shown_generation = s.generation;
+  s.shown_generation = detail::generation;
   s.last_shown_us = NowMicros();
   s.shown_once = true;
 }
@@ -143,7 +147,7 @@ void RetireGraphicsScreen() {
   if (s.graphics && s.graphics->pixels.data() == s.shown_pixels) {
     s.retired_pixels = std::move(s.graphics->pixels);
   }
-  s.graphics.reset();
+  DropGraphicsScreen();
 }
 
 void WaitForHost(uint64_t timeout_us) {
@@ -154,12 +158,15 @@ void WaitForHost(uint64_t timeout_us) {
 
 }  // namespace
 
+constinit Screen* detail::graphics_screen = nullptr;
+constinit uint64_t detail::generation = 1;
+
 void Start(Host& host) {
   State& s = state();
   s.host = &host;
-  s.graphics.reset();
+  DropGraphicsScreen();
   s.input = InputSink{};
-  s.generation = 1;
+  detail::generation = 1;
   s.generation_at_last_poll = 0;
   s.shown_generation = 0;
   s.shown_cursor_on = false;
@@ -178,7 +185,7 @@ void Start(Host& host) {
 
 void Stop() {
   State& s = state();
-  s.graphics.reset();
+  DropGraphicsScreen();
   s.retired_pixels = {};
   s.shown_pixels = nullptr;
   s.host = nullptr;
@@ -186,22 +193,15 @@ void Stop() {
 
 Host& CurrentHost() { return *state().host; }
 
-Screen* GraphicsScreen() {
-  State& s = state();
-  return s.graphics ? &*s.graphics : nullptr;
-}
-
 Screen& OpenGraphicsScreen(int width, int height, uint8_t colour_mask, const Palette& palette) {
   State& s = state();
   RetireGraphicsScreen();
-  s.graphics.emplace();
-  s.graphics->width = width;
-  s.graphics->height = height;
-  s.graphics->colour_mask = colour_mask;
-  s.graphics->pixels.assign(static_cast<size_t>(width * height), 0);
-  s.graphics->palette = &palette;
+  Screen& screen = s.graphics.emplace(width, height, colour_mask,
+                                      std::vector<uint8_t>(static_cast<size_t>(width * height)),
+                                      &palette);
+  detail::graphics_screen = &screen;
   Touch();
-  return *s.graphics;
+  return screen;
 }
 
 void CloseGraphicsScreen() {
@@ -219,14 +219,12 @@ int ShownHeight() {
   return s.graphics ? s.graphics->height : console::kPixelHeight;
 }
 
-void Touch() { ++state().generation; }
-
 void Poll() {
   State& s = state();
   ShowFrameIfDue();
-  bool nothing_new = !s.input.received && s.generation == s.generation_at_last_poll;
+  bool nothing_new = !s.input.received && detail::generation == s.generation_at_last_poll;
   s.input.received = false;
-  s.generation_at_last_poll = s.generation;
+  s.generation_at_last_poll = detail::generation;
   WaitForHost(nothing_new ? IdleWaitMicros() : 0);
 }
 
@@ -234,7 +232,7 @@ void PollWithoutWaiting() {
   State& s = state();
   ShowFrameIfDue();
   s.input.received = false;
-  s.generation_at_last_poll = s.generation;
+  s.generation_at_last_poll = detail::generation;
   WaitForHost(0);
 }
 

@@ -26,8 +26,15 @@ void Start(Host& host);
 void Stop();
 Host& CurrentHost();
 
+// What drawing reads and bumps on every call, kept at namespace scope so that the two accessors
+// below are a load and an increment where they are called.
+namespace detail {
+extern constinit Screen* graphics_screen;
+extern constinit uint64_t generation;
+}  // namespace detail
+
 // The graphics screen, or nullptr while the text console is shown.
-Screen* GraphicsScreen();
+inline Screen* GraphicsScreen() { return detail::graphics_screen; }
 Screen& OpenGraphicsScreen(int width, int height, uint8_t colour_mask, const Palette& palette);
 void CloseGraphicsScreen();
 
@@ -36,7 +43,7 @@ int ShownWidth();
 int ShownHeight();
 
 // Tells the machine that what it shows has changed (drawing, console output, the cursor).
-void Touch();
+inline void Touch() { ++detail::generation; }
 
 // One input poll: used by KeyPressed, ReadKey, the mouse driver's read and between Delay's slices.
 void Poll();

@@ -383,38 +383,54 @@ class FixedSide {
   Wide fixed_ = 0;
 };
 
+// Fills `count` rows from `row` between two sides, and leaves the sides at the row after them.
+// The sides are copied into locals for the loop: the fill's byte stores could alias anything
+// reached through a reference, so only locals stay in registers while it writes.
+template <typename Side, bool kClipWidth>
+void FillRows(uint8_t* row, Wide count, Wide stride, Wide right_edge, Side& left_side,
+              Side& right_side, uint8_t colour) {
+  Side left = left_side;
+  Side right = right_side;
+  for (; count > 0; --count, row += stride) {
+    Wide low = left.x();
+    Wide high = right.x();
+    if constexpr (kClipWidth) {
+      low = std::max<Wide>(low, 0);
+      high = std::min(high, right_edge);
+    }
+    if (low <= high) FillRun(row, low, high, colour);
+    left.NextRow();
+    right.NextRow();
+  }
+  left_side = left;
+  right_side = right;
+}
+
 // Fills the rows first to last of a triangle with its corners sorted by row. The long edge from the
 // top to the bottom corner bounds one side of every row; the upper short edge bounds the other
 // side down to the middle corner's row, the lower one below it (a flat top has only the lower
-// one). The sides are locals, so that they stay in registers while the fill writes bytes; spans
-// are clipped to the width only when the triangle reaches past it.
+// one). Spans are clipped to the width only when the triangle reaches past it.
 template <typename Side, bool kClipWidth>
 void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide first, Wide last,
                  bool middle_on_left, uint8_t colour) {
   Side long_side(top, bottom, first, !middle_on_left);
-  const Wide upper_last = top.y < middle.y ? Wide{middle.y} : Wide{middle.y} - 1;
+  const Wide upper_last =
+      std::min(top.y < middle.y ? Wide{middle.y} : Wide{middle.y} - 1, last);
+  const Wide stride = surface.width;
   const Wide right_edge = surface.width - 1;
-  uint8_t* row = RowAt(surface, first);
   Wide y = first;
-  for (const bool upper : {true, false}) {
-    const Wide part_last = upper ? std::min(upper_last, last) : last;
-    if (y > part_last) continue;
-    const Side short_side =
-        upper ? Side(top, middle, y, middle_on_left) : Side(middle, bottom, y, middle_on_left);
-    Side left = middle_on_left ? short_side : long_side;
-    Side right = middle_on_left ? long_side : short_side;
-    for (; y <= part_last; ++y, row += surface.width) {
-      Wide low = left.x();
-      Wide high = right.x();
-      if constexpr (kClipWidth) {
-        low = std::max<Wide>(low, 0);
-        high = std::min(high, right_edge);
-      }
-      if (low <= high) FillRun(row, low, high, colour);
-      left.NextRow();
-      right.NextRow();
-    }
-    long_side = middle_on_left ? right : left;
+  if (y <= upper_last) {
+    Side short_side(top, middle, y, middle_on_left);
+    FillRows<Side, kClipWidth>(RowAt(surface, y), upper_last - y + 1, stride, right_edge,
+                               middle_on_left ? short_side : long_side,
+                               middle_on_left ? long_side : short_side, colour);
+    y = upper_last + 1;
+  }
+  if (y <= last) {
+    Side short_side(middle, bottom, y, middle_on_left);
+    FillRows<Side, kClipWidth>(RowAt(surface, y), last - y + 1, stride, right_edge,
+                               middle_on_left ? short_side : long_side,
+                               middle_on_left ? long_side : short_side, colour);
   }
 }
 
