@@ -82,7 +82,9 @@ void DropGraphicsScreen() {
   detail::graphics_screen = nullptr;
 }
 
-bool TextCursorOn() { return (NowMicros() / kBlinkHalfPeriodMicros) % 2 == 0; }
+bool TextCursorOn() {
+  return (NowMicros() / kBlinkHalfPeriodMicros) % 2 == 0;
+}
 
 bool FrameChanged() {
   State& s = state();
@@ -191,14 +193,16 @@ void Stop() {
   s.host = nullptr;
 }
 
-Host& CurrentHost() { return *state().host; }
+Host& CurrentHost() {
+  return *state().host;
+}
 
 Screen& OpenGraphicsScreen(int width, int height, uint8_t colour_mask, const Palette& palette) {
   State& s = state();
   RetireGraphicsScreen();
-  Screen& screen = s.graphics.emplace(width, height, colour_mask,
-                                      std::vector<uint8_t>(static_cast<size_t>(width * height)),
-                                      &palette);
+  Screen& screen =
+      s.graphics.emplace(width, height, colour_mask,
+                         std::vector<uint8_t>(static_cast<size_t>(width * height)), &palette);
   detail::graphics_screen = &screen;
   Touch();
   return screen;
@@ -245,6 +249,8 @@ void Wait(uint64_t micros) {
   ShowFrameIfDue();
 }
 
-uint64_t NowMicros() { return state().host->NowMicros(); }
+uint64_t NowMicros() {
+  return state().host->NowMicros();
+}
 
 }  // namespace machine

@@ -34,7 +34,9 @@ extern constinit uint64_t generation;
 }  // namespace detail
 
 // The graphics screen, or nullptr while the text console is shown.
-inline Screen* GraphicsScreen() { return detail::graphics_screen; }
+inline Screen* GraphicsScreen() {
+  return detail::graphics_screen;
+}
 Screen& OpenGraphicsScreen(int width, int height, uint8_t colour_mask, const Palette& palette);
 void CloseGraphicsScreen();
 
@@ -43,7 +45,9 @@ int ShownWidth();
 int ShownHeight();
 
 // Tells the machine that what it shows has changed (drawing, console output, the cursor).
-inline void Touch() { ++detail::generation; }
+inline void Touch() {
+  ++detail::generation;
+}
 
 // One input poll: used by KeyPressed, ReadKey, the mouse driver's read and between Delay's slices.
 void Poll();

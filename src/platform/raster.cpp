@@ -414,23 +414,18 @@ template <typename Side, bool kClipWidth>
 void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide first, Wide last,
                  bool middle_on_left, uint8_t colour) {
   Side long_side(top, bottom, first, !middle_on_left);
-  const Wide upper_last =
-      std::min(top.y < middle.y ? Wide{middle.y} : Wide{middle.y} - 1, last);
+  const Wide upper_last = std::min(top.y < middle.y ? Wide{middle.y} : Wide{middle.y} - 1, last);
   const Wide stride = surface.width;
   const Wide right_edge = surface.width - 1;
-  Wide y = first;
-  if (y <= upper_last) {
-    Side short_side(top, middle, y, middle_on_left);
-    FillRows<Side, kClipWidth>(RowAt(surface, y), upper_last - y + 1, stride, right_edge,
-                               middle_on_left ? short_side : long_side,
+  const auto fill_part = [&](Side short_side, Wide part_first, Wide part_last) {
+    FillRows<Side, kClipWidth>(RowAt(surface, part_first), part_last - part_first + 1, stride,
+                               right_edge, middle_on_left ? short_side : long_side,
                                middle_on_left ? long_side : short_side, colour);
-    y = upper_last + 1;
-  }
-  if (y <= last) {
-    Side short_side(middle, bottom, y, middle_on_left);
-    FillRows<Side, kClipWidth>(RowAt(surface, y), last - y + 1, stride, right_edge,
-                               middle_on_left ? short_side : long_side,
-                               middle_on_left ? long_side : short_side, colour);
+  };
+  if (first <= upper_last) fill_part(Side(top, middle, first, middle_on_left), first, upper_last);
+  const Wide lower_first = std::max(first, upper_last + 1);
+  if (lower_first <= last) {
+    fill_part(Side(middle, bottom, lower_first, middle_on_left), lower_first, last);
   }
 }
 
