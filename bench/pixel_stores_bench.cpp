@@ -1,0 +1,119 @@
+// A floor under the wireframe redraw: the clear, then exactly the bytes that one DrawRelief's lines
+// write (scale 3, the generated landscape), in the same order, from a list made beforehand, so
+// that no pixel's place is computed. What it costs is the frame's memory traffic itself. The list
+// (two bytes a pixel) is read as the stores go, so this is a reference to compare with, not a
+// bound.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench_machine.h"
+#include "platform/raster.h"
+
+namespace {
+
+constexpr int16_t kScale = 3;
+
+// The bytes each line sets: the first one's offset into the frame, then how far each next one is
+// from the one before (less than two rows, as a line sets a pixel on every row it crosses), with
+// the line's colour index.
+struct LineStores {
+  uint8_t colour = 0;
+  uint32_t first = 0;
+  std::vector<int16_t> steps;
+};
+
+struct StoreList {
+  int width = 0;
+  int height = 0;
+  std::vector<LineStores> lines;
+};
+
+// Draws each line alone on a blank scratch frame and collects what it set, row by row over the
+// line's bounding box on the frame, then blanks it again for the next line. Nothing for a line
+// wholly off the frame.
+std::optional<LineStores> StoresOf(const GraphCall& call, const machine::Screen& screen,
+                                   std::vector<uint8_t>& scratch) {
+  const raster::Surface surface{screen.width, screen.height, scratch.data()};
+  raster::DrawLine(surface, {call.x1, call.y1}, {call.x2, call.y2}, 1);
+  LineStores stores{static_cast<uint8_t>(call.colour & screen.colour_mask), 0, {}};
+  bool found = false;
+  uint32_t previous = 0;
+  const int left = std::max<int>(std::min(call.x1, call.x2), 0);
+  const int right = std::min<int>(std::max(call.x1, call.x2), screen.width - 1);
+  const int top = std::max<int>(std::min(call.y1, call.y2), 0);
+  const int bottom = std::min<int>(std::max(call.y1, call.y2), screen.height - 1);
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      const auto offset = static_cast<uint32_t>(y * screen.width + x);
+      if (scratch[offset] == 0) continue;
+      scratch[offset] = 0;
+      if (found) {
+        const auto step = static_cast<int64_t>(offset) - previous;
+        if (std::abs(step) > INT16_MAX) std::abort();
+        stores.steps.push_back(static_cast<int16_t>(step));
+      } else {
+        stores.first = offset;
+        found = true;
+      }
+      previous = offset;
+    }
+  }
+  if (!found) return std::nullopt;
+  return stores;
+}
+
+StoreList RecordStores(ScreenSize size) {
+  BenchMachine bench_machine(size);
+  Relief relief = MakeRelief(Landscape::kGenerated);
+  const machine::Screen& screen = bench_machine.Screen();
+  StoreList list{screen.width, screen.height, {}};
+  std::vector<uint8_t> scratch(screen.pixels.size(), 0);
+  for (const GraphCall& call : RecordDrawing(StartView(kScale, relief), false, relief)) {
+    if (call.kind != GraphCall::Kind::Line) continue;
+    if (std::optional<LineStores> stores = StoresOf(call, screen, scratch)) {
+      list.lines.push_back(std::move(*stores));
+    }
+  }
+  return list;
+}
+
+void PixelStoresBench(benchmark::State& state, ScreenSize size) {
+  const StoreList list = RecordStores(size);
+  std::vector<uint8_t> frame(static_cast<size_t>(list.width * list.height));
+  size_t stores = 0;
+  for (const LineStores& line : list.lines) stores += 1 + line.steps.size();
+  for (auto _ : state) {
+    std::memset(frame.data(), 0, frame.size());
+    for (const LineStores& line : list.lines) {
+      uint8_t* pixel = frame.data() + line.first;
+      *pixel = line.colour;
+      for (const int16_t step : line.steps) {
+        pixel += step;
+        *pixel = line.colour;
+      }
+    }
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["stores"] = static_cast<double>(stores);
+}
+
+const bool registered = [] {
+  for (ScreenSize size : {ScreenSize::k640x480, ScreenSize::k1024x768}) {
+    const std::string name =
+        DrawingName("PixelStoresOnly", size, false, Landscape::kGenerated, std::to_string(kScale));
+    benchmark::RegisterBenchmark(name.c_str(), PixelStoresBench, size)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
+
+}  // namespace
