@@ -1,11 +1,12 @@
 // The running machine, reliefs and views of the benchmarks.
 #include "bench_machine.h"
 
-#include "app/globals.h"
 #include "mouse/mouse.h"
 #include "platform/int16.h"
+#include "platform/pc.h"
 #include "platform/runtime.h"
 #include "render/relief_renderer.h"
+#include "state/globals.h"
 #include "tools/terrain_generator.h"
 
 namespace {
@@ -38,12 +39,15 @@ std::string LandscapeName(Landscape landscape) {
   return landscape == Landscape::kFlat ? "flat" : "generated";
 }
 
-std::string ModeName(bool polygon_mode) { return polygon_mode ? "polygons" : "wireframe"; }
+std::string ModeName(bool polygon_mode) {
+  return polygon_mode ? "polygons" : "wireframe";
+}
 
 std::string DrawingName(std::string_view what, ScreenSize size, bool polygon_mode,
                         Landscape landscape, std::string_view scale) {
   std::string name(what);
-  for (const std::string& part : {SizeName(size), ModeName(polygon_mode), LandscapeName(landscape)}) {
+  for (const std::string& part :
+       {SizeName(size), ModeName(polygon_mode), LandscapeName(landscape)}) {
     name += '/';
     name += part;
   }
@@ -54,7 +58,7 @@ std::string DrawingName(std::string_view what, ScreenSize size, bool polygon_mod
 
 BenchMachine::BenchMachine(ScreenSize size)
     : host_(ScriptedHost::Options{.frames_kept = 0, .idle_limit_ms = kNeverIdleLimitMs}) {
-  machine::Start(host_);
+  pc::PowerOn(host_);
   ResetProgramState();
   ResetMouseUnit();
   OpenScreen(size);
@@ -62,7 +66,7 @@ BenchMachine::BenchMachine(ScreenSize size)
 
 BenchMachine::~BenchMachine() {
   CloseGraph();
-  machine::Stop();
+  pc::PowerOff();
 }
 
 Relief MakeRelief(Landscape landscape) {

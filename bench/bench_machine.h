@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/relief.h"
+#include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
-#include "platform/scripted_host.h"
+#include "platform/runtime.h"
+#include "state/relief.h"
 
 enum class ScreenSize { k640x480, k1024x768 };
 enum class Landscape { kFlat, kGenerated };
@@ -19,8 +20,12 @@ enum class Landscape { kFlat, kGenerated };
 // The seed that every generated landscape starts from, so that each run draws the same picture.
 inline constexpr uint32_t kLandscapeSeed = 20240601;
 
-constexpr int ScreenWidth(ScreenSize size) { return size == ScreenSize::k640x480 ? 640 : 1024; }
-constexpr int ScreenHeight(ScreenSize size) { return size == ScreenSize::k640x480 ? 480 : 768; }
+constexpr int ScreenWidth(ScreenSize size) {
+  return size == ScreenSize::k640x480 ? 640 : 1024;
+}
+constexpr int ScreenHeight(ScreenSize size) {
+  return size == ScreenSize::k640x480 ? 480 : 768;
+}
 std::string SizeName(ScreenSize size);
 std::string LandscapeName(Landscape landscape);
 std::string ModeName(bool polygon_mode);

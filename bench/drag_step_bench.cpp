@@ -3,12 +3,12 @@
 // hidden, and the next poll shows the new frame with the cursor over it.
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
 #include "bench_machine.h"
 #include "mouse/mouse.h"
 #include "platform/int16.h"
 #include "platform/mousedrv.h"
 #include "render/relief_renderer.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -56,12 +56,13 @@ void DragStepBench(benchmark::State& state) {
     machine::Poll();
   }
   // Frames shown per step: one, or the step did not show what it drew.
-  state.counters["frames"] = benchmark::Counter(
-      static_cast<double>(bench_machine.Host().FramesShown() - frames_before),
-      benchmark::Counter::kAvgIterations);
+  state.counters["frames"] =
+      benchmark::Counter(static_cast<double>(bench_machine.Host().FramesShown() - frames_before),
+                         benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(DragStepBench)->Name("DragStep/640x480/polygons/generated/scale:3")
+BENCHMARK(DragStepBench)
+    ->Name("DragStep/640x480/polygons/generated/scale:3")
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "bench_machine.h"
+#include "host/cursor_overlay.h"
+#include "host/sdl/sdl_host.h"
 #include "mouse/mouse.h"
-#include "platform/cursor_overlay.h"
 #include "platform/mousedrv.h"
+#include "host/palette_conversion.h"
 #include "platform/palette.h"
-#include "platform/sdl_host.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ void PresentBench(benchmark::State& state, ScreenSize size) {
 
 const bool registered = [] {
   for (ScreenSize size : {ScreenSize::k640x480, ScreenSize::k1024x768}) {
-    benchmark::RegisterBenchmark(("ConvertFrame/" + SizeName(size)).c_str(), ConversionBench,
-                                 size, ConvertFrame)
+    benchmark::RegisterBenchmark(("ConvertFrame/" + SizeName(size)).c_str(), ConversionBench, size,
+                                 ConvertFrame)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("ConvertFrameWithCursor/" + SizeName(size)).c_str(),
                                  ConversionBench, size, ConvertShownFrame)

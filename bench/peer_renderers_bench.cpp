@@ -103,11 +103,18 @@ void ReplayWithSdlRenderer(SDL_Renderer* renderer, std::span<const PeerCall> cal
   for (const PeerCall& peer : calls) {
     const GraphCall& c = peer.call;
     switch (c.kind) {
-      case GraphCall::Kind::ClearDevice: Clear(renderer); break;
-      case GraphCall::Kind::Line: SdlLine(renderer, peer.colour, c.x1, c.y1, c.x2, c.y2); break;
-      case GraphCall::Kind::FillPoly: SdlTriangle(renderer, peer); break;
+      case GraphCall::Kind::ClearDevice:
+        Clear(renderer);
+        break;
+      case GraphCall::Kind::Line:
+        SdlLine(renderer, peer.colour, c.x1, c.y1, c.x2, c.y2);
+        break;
+      case GraphCall::Kind::FillPoly:
+        SdlTriangle(renderer, peer);
+        break;
       case GraphCall::Kind::Bar:
-      case GraphCall::Kind::OutText: break;
+      case GraphCall::Kind::OutText:
+        break;
     }
   }
   SDL_RenderFlush(renderer);
@@ -117,7 +124,9 @@ void ReplayWithGfx(SDL_Renderer* renderer, std::span<const PeerCall> calls) {
   for (const PeerCall& peer : calls) {
     const GraphCall& c = peer.call;
     switch (c.kind) {
-      case GraphCall::Kind::ClearDevice: Clear(renderer); break;
+      case GraphCall::Kind::ClearDevice:
+        Clear(renderer);
+        break;
       case GraphCall::Kind::Line:
         lineColor(renderer, c.x1, c.y1, c.x2, c.y2, GfxColour(peer.colour));
         break;
@@ -126,7 +135,8 @@ void ReplayWithGfx(SDL_Renderer* renderer, std::span<const PeerCall> calls) {
         trigonColor(renderer, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, GfxColour(peer.colour));
         break;
       case GraphCall::Kind::Bar:
-      case GraphCall::Kind::OutText: break;
+      case GraphCall::Kind::OutText:
+        break;
     }
   }
   SDL_RenderFlush(renderer);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 
 class FuzzInput {
  public:

@@ -7,6 +7,7 @@
 #include "platform/crt.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.Wait(1);
   }
 
-  machine::Start(host);
+  pc::PowerOn(host);
   while (!host.ScriptEnded()) {
     machine::Poll();
     if (keyboard::Count() > keyboard::kBufferSize) std::abort();
@@ -35,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ReadKey();
     }
   }
-  machine::Stop();
+  pc::PowerOff();
   return 0;
 }

@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/relief.h"
 #include "fuzz_input.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 #include "render/relief_renderer.h"
+#include "state/relief.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (EncodeRelief(relief) != image) std::abort();
 
   ScriptedHost host(ScriptedHost::Options{.frames_kept = 0});
-  machine::Start(host);
+  pc::PowerOn(host);
   DrawOnScreen(Detect, VGAHi, input, relief);
   DrawOnScreen(InstallUserDriver("svga256", nullptr), 4, input, relief);
-  machine::Stop();
+  pc::PowerOff();
   return 0;
 }

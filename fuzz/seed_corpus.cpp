@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/relief.h"
-#include "platform/host_keys.h"
+#include "host/host_keys.h"
 #include "platform/runtime.h"
+#include "state/globals.h"
+#include "state/relief.h"
 #include "tools/relief_rotation.h"
 #include "tools/terrain_generator.h"
 
@@ -20,7 +20,8 @@ void WriteSeed(const std::filesystem::path& folder, const std::string& name,
                const std::vector<uint8_t>& bytes) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> ImageWithView(const Relief& relief, std::vector<uint8_t> view) {
@@ -48,15 +49,21 @@ void WriteReliefSeeds(const std::filesystem::path& folder) {
 }
 
 // Script bytes, read as fuzz_input.cpp reads them.
-std::vector<uint8_t> KeyStep(Key key) { return {0, static_cast<uint8_t>(key), 0}; }
-std::vector<uint8_t> TextStep(char character) { return {2, static_cast<uint8_t>(character)}; }
+std::vector<uint8_t> KeyStep(Key key) {
+  return {0, static_cast<uint8_t>(key), 0};
+}
+std::vector<uint8_t> TextStep(char character) {
+  return {2, static_cast<uint8_t>(character)};
+}
 std::vector<uint8_t> MoveStep(int x, int y) {
   auto word_x = static_cast<uint16_t>(x + 30);
   auto word_y = static_cast<uint16_t>(y + 30);
   return {3, static_cast<uint8_t>(word_x), static_cast<uint8_t>(word_x >> 8),
           static_cast<uint8_t>(word_y), static_cast<uint8_t>(word_y >> 8)};
 }
-std::vector<uint8_t> ButtonStep(bool down) { return {5, 0, static_cast<uint8_t>(down ? 0 : 1)}; }
+std::vector<uint8_t> ButtonStep(bool down) {
+  return {5, 0, static_cast<uint8_t>(down ? 0 : 1)};
+}
 
 std::vector<uint8_t> Script(std::initializer_list<std::vector<uint8_t>> steps) {
   std::vector<uint8_t> bytes;
@@ -66,15 +73,16 @@ std::vector<uint8_t> Script(std::initializer_list<std::vector<uint8_t>> steps) {
 
 void WriteScriptSeeds(const std::filesystem::path& folder) {
   WriteSeed(folder, "keys",
-            Script({KeyStep(Key::Enter), TextStep('g'), TextStep('r'), TextStep(','),
-                    TextStep('+'), KeyStep(Key::Up), TextStep('h'), TextStep('x'),
-                    KeyStep(Key::Enter), KeyStep(Key::Escape)}));
-  WriteSeed(folder, "drag", Script({MoveStep(599, 250), ButtonStep(true), MoveStep(599, 240),
-                                    MoveStep(599, 230), ButtonStep(false)}));
-  WriteSeed(folder, "save", Script({TextStep('s'), MoveStep(620, 397), ButtonStep(true),
-                                    ButtonStep(false), TextStep('a'), TextStep('b'),
-                                    KeyStep(Key::Enter), TextStep('l'), MoveStep(500, 305),
-                                    ButtonStep(true), ButtonStep(false)}));
+            Script({KeyStep(Key::Enter), TextStep('g'), TextStep('r'), TextStep(','), TextStep('+'),
+                    KeyStep(Key::Up), TextStep('h'), TextStep('x'), KeyStep(Key::Enter),
+                    KeyStep(Key::Escape)}));
+  WriteSeed(folder, "drag",
+            Script({MoveStep(599, 250), ButtonStep(true), MoveStep(599, 240), MoveStep(599, 230),
+                    ButtonStep(false)}));
+  WriteSeed(folder, "save",
+            Script({TextStep('s'), MoveStep(620, 397), ButtonStep(true), ButtonStep(false),
+                    TextStep('a'), TextStep('b'), KeyStep(Key::Enter), TextStep('l'),
+                    MoveStep(500, 305), ButtonStep(true), ButtonStep(false)}));
 }
 
 }  // namespace

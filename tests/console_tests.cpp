@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "host/scripted/scripted_host.h"
 #include "platform/console.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
-#include "platform/scripted_host.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ std::string RowText(int row) {
 
 class Console : public testing::Test {
  protected:
-  void SetUp() override { machine::Start(host_); }
-  void TearDown() override { machine::Stop(); }
+  void SetUp() override { pc::PowerOn(host_); }
+  void TearDown() override { pc::PowerOff(); }
 
   // The 8 x 16 pixels of one cell of the rendered console.
   std::vector<uint8_t> Cell(bool cursor_on, int row, int column) {

@@ -2,17 +2,18 @@
 // extended key, waiting for a key, and waiting on the clock.
 #include <gtest/gtest.h>
 
+#include "host/scripted/scripted_host.h"
 #include "platform/crt.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/scripted_host.h"
+#include "platform/pc.h"
 
 namespace {
 
 class Crt : public testing::Test {
  protected:
-  void TearDown() override { machine::Stop(); }
-  void Start() { machine::Start(host_); }
+  void TearDown() override { pc::PowerOff(); }
+  void Start() { pc::PowerOn(host_); }
 
   ScriptedHost host_;
 };

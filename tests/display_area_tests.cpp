@@ -2,7 +2,7 @@
 // the smooth fit, the first window size, and the pointer as a fraction of the area.
 #include <gtest/gtest.h>
 
-#include "platform/display_area.h"
+#include "host/display_area.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <tuple>
 
-#include "app/globals.h"
-#include "app/relief.h"
+#include "host/host_keys.h"
+#include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
-#include "platform/host_keys.h"
-#include "platform/scripted_host.h"
+#include "state/globals.h"
+#include "state/relief.h"
 #include "support/program_run.h"
 #include "tools/relief_rotation.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "support/file_dialog_run.h"
 #include "support/program_run.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "platform/runtime_faults.h"
+#include "state/globals.h"
 #include "support/file_dialog_run.h"
 #include "support/program_run.h"
 

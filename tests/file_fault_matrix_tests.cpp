@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "platform/runtime.h"
 #include "platform/runtime_faults.h"
 #include "platform/typed_files.h"
+#include "state/globals.h"
 #include "support/file_dialog_run.h"
 #include "support/file_message_check.h"
 #include "support/program_run.h"

@@ -10,21 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "host/scripted/scripted_host.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
+#include "platform/pc.h"
 #include "platform/raster.h"
 #include "platform/runtime.h"
-#include "platform/scripted_host.h"
 
 namespace {
 
 class GraphTest : public ::testing::Test {
  protected:
-  void SetUp() override { machine::Start(host_); }
+  void SetUp() override { pc::PowerOn(host_); }
   void TearDown() override {
     SetGraphObserver({});
-    machine::Stop();
+    pc::PowerOff();
   }
 
   static void OpenEditScreen() {

@@ -12,14 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
+#include "host/host_keys.h"
+#include "host/scripted/scripted_host.h"
 #include "platform/crt.h"
 #include "platform/fonts.h"
 #include "platform/graph.h"
-#include "platform/host_keys.h"
 #include "platform/machine.h"
 #include "platform/mousedrv.h"
-#include "platform/scripted_host.h"
+#include "platform/pc.h"
+#include "state/globals.h"
 #include "support/program_run.h"
 
 namespace {
@@ -83,8 +84,8 @@ class DrawingLog {
 // ShowHelp on its own, on a graphics screen of the scripted host.
 class HelpOverlay : public ::testing::Test {
  protected:
-  HelpOverlay() { machine::Start(host); }
-  ~HelpOverlay() override { machine::Stop(); }
+  HelpOverlay() { pc::PowerOn(host); }
+  ~HelpOverlay() override { pc::PowerOff(); }
 
   static void OpenEditScreen() {
     int16_t driver = Detect;

@@ -2,10 +2,12 @@
 // text it typed, reaches the program, with right Alt as Alt or as AltGr.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/key_text_filter.h"
+#include "host/key_text_filter.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -20,8 +22,13 @@ class Log final : public HostInput {
     entries.push_back("text " + std::to_string(static_cast<uint32_t>(character)));
   }
   void PointerMoved(double, double) override {}
+  void PointerAtPixel(int, int) override {}
   void ButtonChanged(MouseButton, bool) override {}
-  void QuitRequested() override {}
+  void QuitRequested(int) override {}
+  uint8_t KeyCharacter(Key key, Modifiers modifiers) override {
+    const std::optional<Keystroke> keystroke = keyboard::TranslateKey(key, modifiers);
+    return keystroke ? keystroke->character : 0;
+  }
 
   std::vector<std::string> entries;
 };
@@ -43,6 +50,44 @@ class KeyTextFilterTest : public testing::Test {
   Log log_;
   KeyTextFilter filter_;
 };
+
+TEST_F(KeyTextFilterTest, OnlyPrintableKeysWithoutCtrlOrAltWaitForTheirText) {
+  constexpr Modifiers kShift{.shift = true};
+  constexpr Modifiers kNumLock{.num_lock = true};
+  constexpr Modifiers kNumLockShift{.shift = true, .num_lock = true};
+  struct Case {
+    const char* name;
+    Key key;
+    Modifiers modifiers;
+    bool types;
+  } cases[] = {
+      {"a", Key::A, kNone, true},
+      {"Shift+1", Key::Digit1, kShift, true},
+      {",", Key::Comma, kNone, true},
+      {"Space", Key::Space, kNone, true},
+      {"keypad 8 with NumLock", Key::Keypad8, kNumLock, true},
+      {"keypad +", Key::KeypadPlus, kNone, true},
+      {"keypad 8 without NumLock", Key::Keypad8, kNone, false},
+      {"keypad 8 with NumLock and Shift", Key::Keypad8, kNumLockShift, false},
+      {"Ctrl+A", Key::A, kCtrl, false},
+      {"Alt+Z", Key::Z, kAlt, false},
+      {"Ctrl+Space", Key::Space, kCtrl, false},
+      {"Enter", Key::Enter, kNone, false},
+      {"Esc", Key::Escape, kNone, false},
+      {"Tab", Key::Tab, kNone, false},
+      {"Backspace", Key::Backspace, kNone, false},
+      {"Up", Key::Up, kNone, false},
+      {"F1", Key::F1, kNone, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log log;
+    KeyTextFilter filter;
+    filter.KeyDown(log, c.key, c.modifiers, false, 0);
+    filter.EndOfBatch(log);
+    EXPECT_EQ(log.entries.empty(), c.types);
+  }
+}
 
 TEST_F(KeyTextFilterTest, PrintableKeysArriveAsTheTextTheLayoutTyped) {
   filter_.KeyDown(log_, Key::Comma, kNone, false, U'ů');

@@ -136,37 +136,6 @@ TEST(KeyboardTable, DeliversNothingForEnhancedOnlyAndUncodedCombinations) {
   });
 }
 
-TEST(KeyTypesText, HoldsForPrintableKeysWithoutCtrlOrAlt) {
-  struct Case {
-    const char* name;
-    Key key;
-    const char* modifiers;
-    bool types;
-  } cases[] = {
-      {"a", Key::A, "", true},
-      {"Shift+1", Key::Digit1, "shift", true},
-      {",", Key::Comma, "", true},
-      {"Space", Key::Space, "", true},
-      {"keypad 8 with NumLock", Key::Keypad8, "num", true},
-      {"keypad +", Key::KeypadPlus, "", true},
-      {"keypad 8 without NumLock", Key::Keypad8, "", false},
-      {"keypad 8 with NumLock and Shift", Key::Keypad8, "num shift", false},
-      {"Ctrl+A", Key::A, "ctrl", false},
-      {"Alt+Z", Key::Z, "alt", false},
-      {"Ctrl+Space", Key::Space, "ctrl", false},
-      {"Enter", Key::Enter, "", false},
-      {"Esc", Key::Escape, "", false},
-      {"Tab", Key::Tab, "", false},
-      {"Backspace", Key::Backspace, "", false},
-      {"Up", Key::Up, "", false},
-      {"F1", Key::F1, "", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(keyboard::KeyTypesText(c.key, With(c.modifiers)), c.types);
-  }
-}
-
 TEST(TranslateText, GivesAsciiAndCodePage437Characters) {
   EXPECT_EQ(Describe(keyboard::TranslateText(U'a')), "97,0");
   EXPECT_EQ(Describe(keyboard::TranslateText(U'~')), "126,0");

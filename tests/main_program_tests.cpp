@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/relief.h"
+#include "host/scripted/scripted_host.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
-#include "platform/scripted_host.h"
+#include "state/globals.h"
+#include "state/relief.h"
 #include "support/program_run.h"
 #include "tools/relief_rotation.h"
 #include "tools/terrain_generator.h"

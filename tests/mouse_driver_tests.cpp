@@ -6,11 +6,12 @@
 #include <array>
 #include <string_view>
 
+#include "host/scripted/scripted_host.h"
 #include "mouse/mouse.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/mousedrv.h"
-#include "platform/scripted_host.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -33,10 +34,10 @@ class MouseDriverTest : public testing::Test {
  protected:
   explicit MouseDriverTest(ScriptedHost::Options options = {}) : host_(options) {}
   void SetUp() override {
-    machine::Start(host_);
+    pc::PowerOn(host_);
     ResetMouseUnit();
   }
-  void TearDown() override { machine::Stop(); }
+  void TearDown() override { pc::PowerOff(); }
 
   ScriptedHost host_;
 };

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/relief.h"
+#include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
 #include "platform/int16.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 #include "platform/runtime.h"
-#include "platform/scripted_host.h"
 #include "render/relief_renderer.h"
+#include "state/globals.h"
+#include "state/relief.h"
 #include "tools/terrain_generator.h"
 
 namespace {
@@ -66,7 +67,7 @@ Relief ReliefOf(Landscape landscape) {
 
 uint64_t DrawnFrameHash(const Case& test) {
   ScriptedHost host(ScriptedHost::Options{.frames_kept = 0});
-  machine::Start(host);
+  pc::PowerOn(host);
   ResetProgramState();
   int16_t driver = test.view_mode ? InstallUserDriver("svga256", nullptr) : Detect;
   int16_t mode = test.view_mode ? int16_t{4} : VGAHi;
@@ -76,7 +77,7 @@ uint64_t DrawnFrameHash(const Case& test) {
   const uint64_t hash = HashOf(machine::GraphicsScreen()->pixels);
   CloseGraph();
   ResetGraph();
-  machine::Stop();
+  pc::PowerOff();
   return hash;
 }
 

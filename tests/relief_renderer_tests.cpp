@@ -7,12 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/relief.h"
+#include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
 #include "platform/int16.h"
 #include "platform/machine.h"
-#include "platform/scripted_host.h"
+#include "platform/pc.h"
 #include "render/relief_renderer.h"
+#include "state/relief.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ Corners CornersOf(std::initializer_list<PointType> points) {
 class ReliefRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::Start(host_);
+    pc::PowerOn(host_);
     int16_t driver = Detect;
     int16_t mode = VGAHi;
     InitGraph(driver, mode, " ");
@@ -91,7 +92,7 @@ class ReliefRenderer : public ::testing::Test {
   void TearDown() override {
     SetGraphObserver({});
     CloseGraph();
-    machine::Stop();
+    pc::PowerOff();
   }
 
   void Draw(Relief& relief, View view, bool polygon_mode) {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/relief.h"
+#include "state/relief.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/globals.h"
-#include "app/relief.h"
 #include "platform/int16.h"
+#include "state/globals.h"
+#include "state/relief.h"
 
 namespace {
 

@@ -17,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "host/scripted/scripted_host.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 #include "platform/runtime.h"
 #include "platform/runtime_faults.h"
-#include "platform/scripted_host.h"
+#include "platform/typed_files.h"
 #include "support/program_run.h"
 
 namespace {
@@ -91,13 +93,13 @@ TEST_F(RandomTest, ScriptReplacesTheGeneratorUntilCleared) {
 
 TEST_F(RandomTest, RandomizeSeedsFromTheTimeOfDay) {
   ScriptedHost host;
-  machine::Start(host);
+  pc::PowerOn(host);
   Randomize();
   uint32_t first = RandSeed;
   machine::Wait(1500);
   Randomize();
   EXPECT_NE(RandSeed, first);
-  machine::Stop();
+  pc::PowerOff();
 }
 
 TEST(Round, RoundsHalvesAwayFromZero) {
@@ -169,12 +171,12 @@ std::set<std::string> DirectoryNames() {
 class TypedFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    runtime::Reset();
+    typed_files::Reset();
     runtime_faults::Clear();
   }
   void TearDown() override {
     runtime_faults::Clear();
-    runtime::Reset();
+    typed_files::Reset();
   }
 
   void Save(const std::string& name, const std::vector<uint8_t>& record) {
@@ -429,12 +431,15 @@ TEST_F(TypedFileTest, ReasonNamesTheOperationTheFileAndTheHostError) {
   EXPECT_EQ(LastIOErrorReason(), std::string("Write full.rds: ") + std::strerror(ENOSPC));
 }
 
-TEST_F(TypedFileTest, HaltDiscardsASaveNotYetClosed) {
+TEST_F(TypedFileTest, AHaltedRunDiscardsASaveNotYetClosed) {
+  ScriptedHost host;
+  pc::PowerOn(host);
   WriteBytes("map.rds", Pattern(1));
   Assign(file_, "map.rds");
   Rewrite(file_, kRecordSize);
   Write(file_, Pattern(2));
   EXPECT_THROW(Halt(0), ProgramHalt);
+  pc::PowerOff();
   EXPECT_EQ(ReadBytes("map.rds"), Pattern(1));
   EXPECT_EQ(DirectoryNames(), std::set<std::string>{"map.rds"});
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/screenshot_name.h"
+#include "host/screenshot_name.h"
 #include "support/program_run.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl_host_keys.h"
+#include "host/sdl/sdl_host_keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The window-surface presenter on SDL's dummy video driver: whatever changed between frames (rows
 // of the picture, the cursor, the screen, the window's size), the rows it paints add up to the
 // picture that a repaint of the whole window gives, and it keeps the frame as it was shown.
-#include "platform/sdl_host_surface_presenter.h"
+#include "host/sdl/sdl_host_surface_presenter.h"
 
 #include <gtest/gtest.h>
 

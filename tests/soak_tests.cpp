@@ -25,11 +25,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/relief.h"
+#include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
-#include "platform/scripted_host.h"
+#include "platform/runtime.h"
+#include "state/globals.h"
+#include "state/relief.h"
 #include "support/file_dialog_run.h"
 #include "support/program_run.h"
 #include "tools/relief_rotation.h"

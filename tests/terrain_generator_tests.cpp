@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/relief.h"
 #include "platform/runtime.h"
+#include "state/relief.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Decoding the UTF-8 text that hosts deliver.
 #include <gtest/gtest.h>
 
-#include "platform/utf8.h"
+#include "host/utf8.h"
 
 namespace {
 

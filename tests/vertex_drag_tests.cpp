@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/relief.h"
+#include "host/host_keys.h"
+#include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
-#include "platform/host_keys.h"
-#include "platform/scripted_host.h"
+#include "state/globals.h"
+#include "state/relief.h"
 #include "support/program_run.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,8 +89,9 @@ bool StartsWith(const std::string& name, std::string_view prefix) {
 
 // Right-aligned in `width` columns; UTF-8 continuation bytes ("µ") take no column.
 std::string Cell(std::string text, size_t width) {
-  const auto columns = static_cast<size_t>(std::count_if(
-      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  const auto columns = static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
   if (columns < width) text.insert(0, width - columns, ' ');
   return text;
 }
@@ -163,9 +164,9 @@ void CheckAgainstPeers(Report& report) {
       const double peer = sdl_faster ? (*micros)[1] : (*micros)[2];
       const double ratio = peer / ours;
       report.Line(ratio >= kPeerSpeedUp,
-                  what + ": " + FormatTime(ours) + ", " + FormatRatio(ratio) +
-                      " faster than " + (sdl_faster ? "SdlRenderer" : "SdlGfx") + " (" +
-                      FormatTime(peer) + "); target >= " + FormatRatio(kPeerSpeedUp));
+                  what + ": " + FormatTime(ours) + ", " + FormatRatio(ratio) + " faster than " +
+                      (sdl_faster ? "SdlRenderer" : "SdlGfx") + " (" + FormatTime(peer) +
+                      "); target >= " + FormatRatio(kPeerSpeedUp));
     }
   }
 }
@@ -178,9 +179,9 @@ void CheckAgainstPlainRasteriser(Report& report) {
     if (!micros) continue;
     const double ratio = kPlainRasteriserMicros[m] / (*micros)[0];
     report.Line(ratio >= kPlainRasteriserSpeedUp,
-                what + " (" + FormatTime(kPlainRasteriserMicros[m]) + " on the reference machine): " +
-                    FormatTime((*micros)[0]) + ", " + FormatRatio(ratio) + "; target >= " +
-                    FormatRatio(kPlainRasteriserSpeedUp));
+                what + " (" + FormatTime(kPlainRasteriserMicros[m]) +
+                    " on the reference machine): " + FormatTime((*micros)[0]) + ", " +
+                    FormatRatio(ratio) + "; target >= " + FormatRatio(kPlainRasteriserSpeedUp));
   }
 }
 
@@ -188,7 +189,8 @@ void CheckPanned(Report& report) {
   for (const std::string size : kSizes) {
     for (const std::string mode : kModes) {
       const std::string what = "redraw " + size + " " + mode + " at scale 100 panned";
-      const auto micros = report.Get({Redraw(size, mode, "100_panned"), Redraw(size, mode, "3")}, what);
+      const auto micros =
+          report.Get({Redraw(size, mode, "100_panned"), Redraw(size, mode, "3")}, what);
       if (!micros) continue;
       const double panned = (*micros)[0];
       const double usual = (*micros)[1];
@@ -214,8 +216,8 @@ void CheckIdle(Report& report, const std::string& idle_path) {
   for (const auto& [screen, percent] : screens) {
     std::ostringstream text;
     text.precision(2);
-    text << std::fixed << "idle CPU, " << screen << ": " << percent
-         << " % of one core; target < " << kIdlePercent << " %";
+    text << std::fixed << "idle CPU, " << screen << ": " << percent << " % of one core; target < "
+         << kIdlePercent << " %";
     report.Line(percent < kIdlePercent, text.str());
   }
 }
@@ -252,8 +254,8 @@ int main(int argc, char** argv) {
                 kConvert640Micros);
   CheckAbsolute(report, "ConvertFrameWithCursor/1024x768",
                 "palette conversion 1024x768 with cursor", kConvert1024Micros);
-  CheckAbsolute(report, "DragStep/640x480/polygons/generated/scale:3",
-                "drag step 640x480 polygons", kDragStepMicros);
+  CheckAbsolute(report, "DragStep/640x480/polygons/generated/scale:3", "drag step 640x480 polygons",
+                kDragStepMicros);
   CheckIdle(report, argc > 2 ? argv[2] : "");
   return 0;
 }

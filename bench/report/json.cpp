@@ -23,13 +23,20 @@ class Parser {
     SkipSpace();
     if (pos_ == text_.size()) return std::nullopt;
     switch (text_[pos_]) {
-      case '{': return Object();
-      case '[': return Array();
-      case '"': return StringValue();
-      case 't': return Literal("true", Json{.type = Json::Type::kBool, .boolean = true});
-      case 'f': return Literal("false", Json{.type = Json::Type::kBool});
-      case 'n': return Literal("null", Json{});
-      default: return Number();
+      case '{':
+        return Object();
+      case '[':
+        return Array();
+      case '"':
+        return StringValue();
+      case 't':
+        return Literal("true", Json{.type = Json::Type::kBool, .boolean = true});
+      case 'f':
+        return Literal("false", Json{.type = Json::Type::kBool});
+      case 'n':
+        return Literal("null", Json{});
+      default:
+        return Number();
     }
   }
 
@@ -88,16 +95,34 @@ class Parser {
 
   bool Escape(std::string& result) {
     switch (text_[pos_]) {
-      case '"': result += '"'; return true;
-      case '\\': result += '\\'; return true;
-      case '/': result += '/'; return true;
-      case 'b': result += '\b'; return true;
-      case 'f': result += '\f'; return true;
-      case 'n': result += '\n'; return true;
-      case 'r': result += '\r'; return true;
-      case 't': result += '\t'; return true;
-      case 'u': return CodePoint(result);
-      default: return false;
+      case '"':
+        result += '"';
+        return true;
+      case '\\':
+        result += '\\';
+        return true;
+      case '/':
+        result += '/';
+        return true;
+      case 'b':
+        result += '\b';
+        return true;
+      case 'f':
+        result += '\f';
+        return true;
+      case 'n':
+        result += '\n';
+        return true;
+      case 'r':
+        result += '\r';
+        return true;
+      case 't':
+        result += '\t';
+        return true;
+      case 'u':
+        return CodePoint(result);
+      default:
+        return false;
     }
   }
 
@@ -165,4 +190,6 @@ std::string Json::StringAt(std::string_view key) const {
   return value && value->type == Type::kString ? value->string : std::string();
 }
 
-std::optional<Json> ParseJson(std::string_view text) { return Parser(text).Document(); }
+std::optional<Json> ParseJson(std::string_view text) {
+  return Parser(text).Document();
+}

@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "app/file_error_message.h"
-#include "app/globals.h"
-#include "app/relief.h"
-#include "platform/runtime.h"
+#include "platform/typed_files.h"
+#include "state/globals.h"
+#include "state/relief.h"
 #include "tools/file_chooser.h"
 
 namespace {

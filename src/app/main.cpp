@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/main_program.h"
-#include "platform/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 
 int main() {
   std::string error;

@@ -7,18 +7,19 @@
 #include <string_view>
 
 #include "app/file_commands.h"
-#include "app/globals.h"
-#include "app/key_list.h"
-#include "app/relief.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/int16.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 #include "platform/runtime.h"
 #include "render/help_overlay.h"
+#include "render/key_list.h"
 #include "render/relief_renderer.h"
+#include "state/globals.h"
+#include "state/relief.h"
 #include "tools/relief_rotation.h"
 #include "tools/terrain_generator.h"
 #include "tools/vertex_drag.h"
@@ -193,7 +194,7 @@ void RunProgram() {
 }  // namespace
 
 int RunVrchovar(Host& host) {
-  machine::Start(host);
+  pc::PowerOn(host);
   int exit_code = 0;
   try {
     ResetProgramState();
@@ -202,9 +203,9 @@ int RunVrchovar(Host& host) {
   } catch (const ProgramHalt& halt) {
     exit_code = halt.exit_code;
   } catch (...) {
-    machine::Stop();
+    pc::PowerOff();
     throw;
   }
-  machine::Stop();
+  pc::PowerOff();
   return exit_code;
 }

@@ -51,7 +51,7 @@ void MouseCall(uint8_t func, uint16_t& ax_result, uint16_t& bx, uint16_t& cx, ui
 void MouseReset(uint16_t mode) {
   if (mode == kHerculesDriver) BiosDataByte(kBiosVideoModeOffset) = kBiosMode640x200TwoColour;
   // The driver is only called when the host has a pointing device to drive.
-  if (!machine::CurrentHost().PointingDevicePresent()) {
+  if (!machine::PointingDevicePresent()) {
     MousePresent = false;
     return;
   }

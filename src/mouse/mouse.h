@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-extern bool MousePresent;       // the last reset found a driver
-extern uint16_t MouseButtons;   // number of buttons the last reset reported
+extern bool MousePresent;      // the last reset found a driver
+extern uint16_t MouseButtons;  // number of buttons the last reset reported
 // 16 screen-mask words, then 16 cursor-mask words, one per row, stored little-endian.
 extern const std::array<uint8_t, 64> ArrowShape;
 

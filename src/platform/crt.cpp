@@ -12,7 +12,9 @@ namespace {
 bool scan_pending = false;
 uint8_t pending_scan = 0;
 
-bool KeyWaiting() { return scan_pending || !keyboard::Empty(); }
+bool KeyWaiting() {
+  return scan_pending || !keyboard::Empty();
+}
 
 // A poll while a key waits must not block: the program is about to read it.
 void PollKeyboard() {

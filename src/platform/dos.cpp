@@ -1,13 +1,10 @@
-// DOS services: software interrupts (33h reaches the mouse driver), far pointers that name blocks
-// of the program's memory, the BIOS data area, and the directory search.
+// DOS services: software interrupts (33h reaches the mouse driver) and the directory search.
 #include "platform/dos.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
-#include <cassert>
 #include <vector>
 
 #include "platform/mousedrv.h"
@@ -17,20 +14,8 @@ int16_t DosError = 0;
 namespace {
 
 constexpr uint8_t kMouseInterrupt = 0x33;
-// Segment numbers of registered blocks start here, clear of the BIOS data area's segment 40h.
-constexpr uint16_t kFirstBlockSegment = 0x1000;
 constexpr int16_t kNoMoreFiles = 18;
 constexpr int16_t kPathNotFound = 3;
-
-std::vector<const void*>& Blocks() {
-  static std::vector<const void*> blocks;
-  return blocks;
-}
-
-std::array<uint8_t, 256>& BiosData() {
-  static std::array<uint8_t, 256> bytes{};
-  return bytes;
-}
 
 uint8_t LowerCase(char character) {
   auto byte = static_cast<uint8_t>(character);
@@ -93,30 +78,6 @@ void Intr(uint8_t interrupt_number, Registers& registers) {
   if (interrupt_number == kMouseInterrupt) mousedrv::HandleInterrupt(registers);
 }
 
-uint16_t Seg(const void* block) {
-  std::vector<const void*>& blocks = Blocks();
-  auto found = std::find(blocks.begin(), blocks.end(), block);
-  if (found == blocks.end()) found = blocks.insert(blocks.end(), block);
-  return static_cast<uint16_t>(kFirstBlockSegment + (found - blocks.begin()));
-}
-
-uint16_t Ofs(const void*) {
-  return 0;
-}
-
-const uint8_t* FarPointer(uint16_t segment, uint16_t offset) {
-  const std::vector<const void*>& blocks = Blocks();
-  if (segment < kFirstBlockSegment) return nullptr;
-  auto index = static_cast<size_t>(segment - kFirstBlockSegment);
-  if (index >= blocks.size()) return nullptr;
-  return static_cast<const uint8_t*>(blocks[index]) + offset;
-}
-
-uint8_t& BiosDataByte(uint16_t offset) {
-  assert(offset < BiosData().size());
-  return BiosData()[offset];
-}
-
 void FindFirst(std::string_view pattern, uint8_t, SearchRec& record) {
   record.entries.clear();
   record.next = 0;
@@ -134,9 +95,6 @@ void FindNext(SearchRec& record) {
 namespace dos {
 
 void Reset() {
-  Blocks().clear();
-  BiosData().fill(0);
-  BiosData()[0x49] = 3;  // the current video mode: 80 x 25 colour text
   DosError = 0;
 }
 

@@ -1,5 +1,5 @@
-// DOS services: the register record and software interrupts, far pointers into the program's
-// memory, the BIOS data area, and the directory search.
+// DOS services: software interrupts and the directory search; with them the register record and
+// the program's memory (far pointers, the BIOS data area) that interrupts use.
 #pragma once
 
 #include <cstddef>
@@ -8,22 +8,12 @@
 #include <string_view>
 #include <vector>
 
-struct Registers {
-  uint16_t AX = 0, BX = 0, CX = 0, DX = 0, BP = 0, SI = 0, DI = 0, DS = 0, ES = 0, Flags = 0;
-};
+#include "platform/memory.h"
+#include "platform/registers.h"
 
 // Loads the registers, issues the interrupt and stores all ten words back. Interrupt 33h reaches
 // the mouse driver; other interrupts do nothing.
 void Intr(uint8_t interrupt_number, Registers& registers);
-
-// A far pointer to a block of the program's memory: Seg names the block, Ofs is its offset.
-uint16_t Seg(const void* block);
-uint16_t Ofs(const void* block);
-// The block that a segment and offset name, or nullptr when they name none.
-const uint8_t* FarPointer(uint16_t segment, uint16_t offset);
-
-// A byte of the BIOS data area (segment 40h).
-uint8_t& BiosDataByte(uint16_t offset);
 
 inline constexpr uint8_t Archive = 32;
 

@@ -223,12 +223,6 @@ std::optional<Keystroke> TranslateText(char32_t character) {
   return Keystroke{*code, 0};
 }
 
-bool KeyTypesText(Key key, Modifiers modifiers) {
-  if (modifiers.ctrl || modifiers.alt) return false;
-  const std::optional<Keystroke> keystroke = TranslateKey(key, modifiers);
-  return keystroke && keystroke->character >= 32;
-}
-
 void Reset() {
   buffer_head = 0;
   buffer_count = 0;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/host_keys.h"
+#include "host/host_keys.h"
 
 struct Keystroke {
   uint8_t character = 0;  // 0 for an extended key
@@ -23,10 +23,6 @@ std::optional<Keystroke> TranslateKey(Key key, Modifiers modifiers);
 // The keystroke for a character the host's text input typed (a printable character of any
 // layout), when the PC character set has it.
 std::optional<Keystroke> TranslateText(char32_t character);
-// Whether this key with these modifiers types a character, which the host then delivers as text
-// rather than as a key.
-bool KeyTypesText(Key key, Modifiers modifiers);
-
 void Reset();
 bool Push(Keystroke keystroke);  // false when the buffer is full and the keystroke was dropped
 bool Empty();

@@ -6,14 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/console.h"
-#include "platform/crt.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/mousedrv.h"
 #include "platform/palette.h"
-#include "platform/runtime.h"
 
 namespace machine {
 namespace {
@@ -24,39 +17,47 @@ constexpr uint64_t kIdleWaitMicros = 10'000;
 // The text cursor's blink: on and off for this long each.
 constexpr uint64_t kBlinkHalfPeriodMicros = 250'000;
 
+// Host input on its way to the devices, noting that something arrived and whether the host asked
+// to quit.
 class InputSink final : public HostInput {
  public:
   void KeyDown(Key key, Modifiers modifiers) override {
-    if (std::optional<Keystroke> keystroke = keyboard::TranslateKey(key, modifiers)) {
-      keyboard::Push(*keystroke);
-    }
+    devices->KeyDown(key, modifiers);
     received = true;
   }
   void TextTyped(char32_t character) override {
-    if (std::optional<Keystroke> keystroke = keyboard::TranslateText(character)) {
-      keyboard::Push(*keystroke);
-    }
+    devices->TextTyped(character);
     received = true;
   }
   void PointerMoved(double x, double y) override {
-    mousedrv::SetPointer(x, y);
+    devices->PointerMoved(x, y);
+    received = true;
+  }
+  void PointerAtPixel(int x, int y) override {
+    devices->PointerAtPixel(x, y);
     received = true;
   }
   void ButtonChanged(MouseButton button, bool down) override {
-    mousedrv::SetButton(button, down);
+    devices->ButtonChanged(button, down);
     received = true;
   }
-  void QuitRequested() override {
-    quit = true;
+  void QuitRequested(int exit_code) override {
+    quit_exit_code = exit_code;
     received = true;
+  }
+  uint8_t KeyCharacter(Key key, Modifiers modifiers) override {
+    return devices->KeyCharacter(key, modifiers);
   }
 
+  Devices* devices = nullptr;
   bool received = false;
-  bool quit = false;
+  std::optional<int> quit_exit_code;
 };
 
 struct State {
   Host* host = nullptr;
+  int text_width = 0;
+  int text_height = 0;
   std::optional<Screen> graphics;
   InputSink input;
   uint64_t generation_at_last_poll = 0;
@@ -104,12 +105,12 @@ Frame CurrentFrame() {
   if (s.graphics) {
     const Screen& screen = *s.graphics;
     return {screen.width, screen.height, screen.pixels.data(), screen.palette,
-            mousedrv::Cursor(screen.width, screen.height, screen.colour_mask)};
+            s.input.devices->MouseCursor(screen)};
   }
   s.shown_cursor_on = TextCursorOn();
-  s.console_frame.resize(static_cast<size_t>(console::kPixelWidth * console::kPixelHeight));
-  console::Render(s.console_frame.data(), s.shown_cursor_on);
-  return {console::kPixelWidth, console::kPixelHeight, s.console_frame.data(), &kPalette16};
+  s.console_frame.resize(static_cast<size_t>(s.text_width * s.text_height));
+  s.input.devices->RenderTextScreen(s.console_frame.data(), s.shown_cursor_on);
+  return {s.text_width, s.text_height, s.console_frame.data(), &kPalette16};
 }
 
 void ShowFrame() {
@@ -155,7 +156,7 @@ void RetireGraphicsScreen() {
 void WaitForHost(uint64_t timeout_us) {
   State& s = state();
   s.host->WaitEvents(s.input, timeout_us);
-  if (s.input.quit) Halt(0);
+  if (s.input.quit_exit_code) s.input.devices->EndRun(*s.input.quit_exit_code);
 }
 
 }  // namespace
@@ -163,11 +164,14 @@ void WaitForHost(uint64_t timeout_us) {
 constinit Screen* detail::graphics_screen = nullptr;
 constinit uint64_t detail::generation = 1;
 
-void Start(Host& host) {
+void Start(Host& host, Devices& devices, int text_width, int text_height) {
   State& s = state();
   s.host = &host;
+  s.text_width = text_width;
+  s.text_height = text_height;
   DropGraphicsScreen();
   s.input = InputSink{};
+  s.input.devices = &devices;
   detail::generation = 1;
   s.generation_at_last_poll = 0;
   s.shown_generation = 0;
@@ -176,13 +180,6 @@ void Start(Host& host) {
   s.shown_once = false;
   s.shown_pixels = nullptr;
   s.retired_pixels = {};
-  keyboard::Reset();
-  crt::Reset();
-  console::Reset();
-  mousedrv::Reset();
-  dos::Reset();
-  runtime::Reset();
-  ResetGraph();
 }
 
 void Stop() {
@@ -193,16 +190,20 @@ void Stop() {
   s.host = nullptr;
 }
 
-Host& CurrentHost() {
-  return *state().host;
+bool PointingDevicePresent() {
+  return state().host->PointingDevicePresent();
+}
+
+uint64_t TimeOfDayMicros() {
+  return state().host->TimeOfDayMicros();
 }
 
 Screen& OpenGraphicsScreen(int width, int height, uint8_t colour_mask, const Palette& palette) {
   State& s = state();
   RetireGraphicsScreen();
-  Screen& screen =
-      s.graphics.emplace(width, height, colour_mask,
-                         std::vector<uint8_t>(static_cast<size_t>(width * height)), &palette);
+  Screen& screen = s.graphics.emplace(
+      Screen{width, height, colour_mask, std::vector<uint8_t>(static_cast<size_t>(width * height)),
+             &palette});
   detail::graphics_screen = &screen;
   Touch();
   return screen;
@@ -215,12 +216,12 @@ void CloseGraphicsScreen() {
 
 int ShownWidth() {
   const State& s = state();
-  return s.graphics ? s.graphics->width : console::kPixelWidth;
+  return s.graphics ? s.graphics->width : s.text_width;
 }
 
 int ShownHeight() {
   const State& s = state();
-  return s.graphics ? s.graphics->height : console::kPixelHeight;
+  return s.graphics ? s.graphics->height : s.text_height;
 }
 
 void Poll() {

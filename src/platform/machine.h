@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host.h"
+#include "host/host.h"
 
 namespace machine {
 
@@ -20,11 +20,27 @@ struct Screen {
   const Palette* palette = nullptr;
 };
 
-// Starts a run of the program on this host: every platform module is reset to its power-on state.
-void Start(Host& host);
+// What the poll needs from the devices around the machine: host input goes to them, they draw the
+// text screen and the mouse cursor, and they end the run when the host asks to quit. The PC
+// (pc.h) plugs the keyboard, the mouse driver and the console in.
+class Devices : public HostInput {
+ public:
+  // The text screen's picture into text_width x text_height colour indices (see Start).
+  virtual void RenderTextScreen(uint8_t* pixels, bool cursor_on) = 0;
+  // The mouse cursor over a frame of this graphics screen.
+  virtual CursorOverlay MouseCursor(const Screen& screen) = 0;
+  // Ends the run with this exit code; does not return.
+  [[noreturn]] virtual void EndRun(int exit_code) = 0;
+};
+
+// Starts a run on this host with these devices and a text screen of this size in pixels.
+void Start(Host& host, Devices& devices, int text_width, int text_height);
 // Ends the run; the host is no longer used.
 void Stop();
-Host& CurrentHost();
+
+// What the host says of the world: whether a mouse can be read, and the wall clock.
+bool PointingDevicePresent();
+uint64_t TimeOfDayMicros();
 
 // What drawing reads and bumps on every call, kept at namespace scope so that the two accessors
 // below are a load and an increment where they are called.

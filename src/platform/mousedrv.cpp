@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "platform/memory.h"
 
 namespace mousedrv {
 namespace {
@@ -123,7 +124,7 @@ void Reset() {
 void HandleInterrupt(Registers& registers) {
   DriverState& d = Driver();
   ++d.calls;
-  if (!machine::CurrentHost().PointingDevicePresent()) return;
+  if (!machine::PointingDevicePresent()) return;
   switch (registers.AX) {
     case 0:
       ResetDriver(registers);
@@ -154,6 +155,14 @@ void SetPointer(double x, double y) {
   d.pointer_x = x;
   d.pointer_y = y;
   if (moved && CursorVisible()) machine::Touch();
+}
+
+// The centre of the pixel, so that the mapping back to pixels gives exactly that pixel.
+void SetPointerPixel(int x, int y) {
+  const auto centre = [](int pixel, int size) {
+    return (static_cast<double>(pixel) + 0.5) / static_cast<double>(size);
+  };
+  SetPointer(centre(x, machine::ShownWidth()), centre(y, machine::ShownHeight()));
 }
 
 void SetButton(MouseButton button, bool down) {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/dos.h"
-#include "platform/host.h"
-#include "platform/host_keys.h"
+#include "host/host.h"
+#include "host/host_keys.h"
+#include "platform/registers.h"
 
 namespace mousedrv {
 
@@ -16,6 +16,7 @@ void HandleInterrupt(Registers& registers);
 
 // Host input, from the machine: the pointer as a fraction of the display area, and the buttons.
 void SetPointer(double x, double y);
+void SetPointerPixel(int x, int y);  // a pixel of the screen shown now
 void SetButton(MouseButton button, bool down);
 
 int VisibilityCounter();

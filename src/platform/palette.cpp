@@ -6,8 +6,6 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/palette_conversion.h"
-
 namespace {
 
 struct Rgb6 {
@@ -119,7 +117,3 @@ constexpr Palette MakePalette256() {
 // Built at compile time, so they are ready before any other static object.
 constinit const Palette kPalette16 = MakePalette16();
 constinit const Palette kPalette256 = MakePalette256();
-
-void ConvertFrame(const Frame& frame, uint32_t* out, int out_pitch_pixels) {
-  palette_conversion::Convert(palette_conversion::Best(), frame, out, out_pitch_pixels);
-}

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "platform/machine.h"
-#include "platform/typed_files.h"
 
 uint32_t RandSeed = 0;
 
@@ -29,7 +28,7 @@ uint16_t Random(uint16_t range) {
 }
 
 void Randomize() {
-  uint64_t micros = machine::CurrentHost().TimeOfDayMicros();
+  uint64_t micros = machine::TimeOfDayMicros();
   RandSeed = static_cast<uint32_t>(micros ^ (micros >> 32));
 }
 
@@ -49,8 +48,8 @@ uint8_t UpCase(uint8_t character) {
   return character;
 }
 
+// The files still open are closed where the run ends (pc::PowerOff).
 void Halt(int exit_code) {
-  typed_files::CloseAll();
   throw ProgramHalt{exit_code};
 }
 
@@ -65,7 +64,6 @@ namespace runtime {
 
 void Reset() {
   RandSeed = 0;
-  typed_files::Reset();
 }
 
 }  // namespace runtime

@@ -187,7 +187,6 @@ void MarkClosed(TypedFile& file) {
   Io().open.erase(file.descriptor);
   file.descriptor = -1;
   file.writing = false;
-  file.temporary_name.clear();
 }
 
 void Discard(int descriptor, const std::string& temporary) {
@@ -205,7 +204,6 @@ void Opened(TypedFile& file, int descriptor, const std::string& temporary) {
   Io().open[descriptor] = temporary;
   file.descriptor = descriptor;
   file.writing = !temporary.empty();
-  file.temporary_name = temporary;
 }
 
 // Flushes and closes the temporary file and renames it over the target. Returns the host error

@@ -1,6 +1,36 @@
-// The runtime's own view of the typed files: what ending the program and starting a run do to the
-// files still open. The operations themselves are declared in runtime.h.
+// The runtime's typed files: Assign, Reset, Rewrite, Read, Write and Close with the I/O check, and
+// what starting and ending a run do to the files still open.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// A typed file whose records are blocks of record_size bytes.
+struct TypedFile {
+  std::string name;
+  size_t record_size = 0;
+  int descriptor = -1;
+  bool writing = false;
+};
+
+void Assign(TypedFile& file, std::string_view name);
+// Opens an existing file for reading.
+void Reset(TypedFile& file, size_t record_size);
+// Starts a new file that replaces the named one only when Close has written it completely.
+void Rewrite(TypedFile& file, size_t record_size);
+void Read(TypedFile& file, std::span<uint8_t> record);
+void Write(TypedFile& file, std::span<const uint8_t> record);
+void Close(TypedFile& file);
+
+// With I/O checks on (the default) a failing file operation is a runtime error; with them off it
+// only records the DOS error code, which IOResult returns and clears.
+void SetIOChecks(bool enabled);
+int16_t IOResult();
+// The host's words for the last file error, for a line on standard error.
+std::string LastIOErrorReason();
 
 namespace typed_files {
 

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/key_list.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/int16.h"
+#include "render/key_list.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/relief.h"
+#include "state/relief.h"
 
 void DrawRelief(int16_t originX, int16_t originY, int16_t scale, bool polygonMode, Relief& relief);
 void BandColor(bool polygonMode, int16_t h1, int16_t h2, int16_t h3, int16_t scale);

@@ -1,6 +1,6 @@
 // The random terrain generator: four sine waves, noise and an offset.
 #pragma once
 
-#include "app/relief.h"
+#include "state/relief.h"
 
 void GenerateRelief(Relief& relief);

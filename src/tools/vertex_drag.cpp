@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/globals.h"
 #include "mouse/mouse.h"
 #include "platform/int16.h"
 #include "render/relief_renderer.h"
+#include "state/globals.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/relief.h"
+#include "state/relief.h"
 
 void PickVertex(uint16_t x, uint16_t y, const Relief& relief, int16_t& row, int16_t& column);
 void DragVertex();

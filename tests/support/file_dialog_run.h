@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/relief.h"
+#include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
-#include "platform/scripted_host.h"
+#include "state/relief.h"
 
 namespace file_dialog {
 

@@ -4,6 +4,6 @@
 
 #include <string>
 
-#include "platform/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 
 void ExpectMessageOnScreen(const CapturedFrame& frame, const std::string& text);

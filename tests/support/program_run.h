@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 
 // A fresh temporary directory that is the working directory for the life of the object.
 class ScratchDirectory {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 #include "window/window_harness.h"
 
 // The logical pixels the window shows in another colour than the frame: a count and the first

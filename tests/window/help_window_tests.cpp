@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 #include "support/program_run.h"
 #include "window/edit_screen.h"
 #include "window/frame_comparison.h"

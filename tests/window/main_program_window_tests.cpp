@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 #include "support/program_run.h"
 #include "window/frame_comparison.h"
 #include "window/window_harness.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "host/host.h"
 #include "window/probe_layout.h"
 #include "window/window_harness.h"
 

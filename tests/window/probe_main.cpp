@@ -6,13 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "host/sdl/sdl_host.h"
 #include "platform/console.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 #include "platform/runtime.h"
-#include "platform/sdl_host.h"
 #include "window/probe_layout.h"
 
 namespace {
@@ -141,13 +142,13 @@ int main() {
     std::fprintf(stderr, "vrchovar_window_probe: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  machine::Start(*host);
+  pc::PowerOn(*host);
   int exit_code = 0;
   try {
     RunProbe();
   } catch (const ProgramHalt& halt) {
     exit_code = halt.exit_code;
   }
-  machine::Stop();
+  pc::PowerOff();
   return exit_code;
 }

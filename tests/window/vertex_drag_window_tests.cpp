@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 #include "support/program_run.h"
 #include "window/edit_screen.h"
 #include "window/frame_comparison.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 #include "support/program_run.h"
 #include "window/edit_screen.h"
 #include "window/frame_comparison.h"

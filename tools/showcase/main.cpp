@@ -17,10 +17,11 @@
 
 #include <unistd.h>
 
-#include "app/globals.h"
 #include "app/main_program.h"
-#include "platform/scripted_host.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/runtime.h"
 #include "rgb_png.h"
+#include "state/globals.h"
 
 namespace fs = std::filesystem;
 
@@ -50,10 +51,14 @@ class ScratchFolder {
   fs::path previous_;
 };
 
-ScriptedHost::Options QuietOptions() { return {.frames_kept = 2, .step_gap_ms = 60}; }
+ScriptedHost::Options QuietOptions() {
+  return {.frames_kept = 2, .step_gap_ms = 60};
+}
 
 // Leaves the start-up screen; the mouse waits in the top left corner, away from the picture.
-ScriptedHost& Begin(ScriptedHost& host) { return host.MoveMouse(4, 4).Key(Key::Space).Wait(200); }
+ScriptedHost& Begin(ScriptedHost& host) {
+  return host.MoveMouse(4, 4).Key(Key::Space).Wait(200);
+}
 
 ScriptedHost& Generate(ScriptedHost& host, uint32_t seed) {
   return host.Check([seed] { RandSeed = seed; }).Text("r").Wait(200);

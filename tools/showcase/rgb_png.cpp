@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "host/png_writer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 
 bool WriteScaledRgbPng(const CapturedFrame& frame, int left, int top, int crop, int size,
                        const std::string& path);

@@ -1,0 +1,87 @@
+// The seam between the emulated PC and the outside world. A host shows frames, delivers input,
+// tells the time and waits. The hosts implement it: the SDL window (sdl/) and the scripted host of
+// the tests (scripted/). Only the platform's machine talks to a host; nothing above it does.
+//
+// What a host must provide, operation by operation:
+//   ShowFrame      show this logical screen with its cursor, fitted into the display area; keep
+//                  what a redraw needs (the frame's pixels stay readable until the next ShowFrame,
+//                  but the program may draw into them meanwhile)
+//   WaitEvents     deliver every pending event to the input; when none is pending, wait for one
+//                  at most timeout_us; return whether anything was delivered
+//   NowMicros      a monotonic clock
+//   TimeOfDayMicros the wall clock, for seeding the random generator
+//   FrameIntervalMicros the shortest time between two shown frames (a display refresh)
+//   PointingDevicePresent whether a mouse can be read at all
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "host/host_keys.h"
+
+// 0xAARRGGBB for every colour index.
+using Palette = std::array<uint32_t, 256>;
+
+// The emulated mouse cursor over a frame: a 16 x 16 shape whose top-left cell lies at the pointer
+// less the hot spot. Each cell it covers becomes (old AND screen bit) XOR cursor bit, each bit
+// widened to the colour mask; bit 15 of a mask word is the leftmost cell of its row.
+struct CursorOverlay {
+  bool visible = false;
+  int x = 0;  // the pointer, in the screen's pixels
+  int y = 0;
+  int hot_x = 0;
+  int hot_y = 0;
+  uint8_t colour_mask = 0;
+  std::array<uint16_t, 16> screen_mask{};
+  std::array<uint16_t, 16> cursor_mask{};
+
+  bool operator==(const CursorOverlay&) const = default;
+};
+
+// One logical screen as the emulated display shows it: 8-bit colour indices, row by row, and the
+// mouse cursor that goes over them (never into them).
+struct Frame {
+  Frame() = default;
+  Frame(int frame_width, int frame_height, const uint8_t* frame_pixels,
+        const Palette* frame_palette, const CursorOverlay& frame_cursor = {})
+      : width(frame_width),
+        height(frame_height),
+        pixels(frame_pixels),
+        palette(frame_palette),
+        cursor(frame_cursor) {}
+
+  int width = 0;
+  int height = 0;
+  const uint8_t* pixels = nullptr;
+  const Palette* palette = nullptr;
+  CursorOverlay cursor;
+};
+
+// What a host reports. Pointer positions are fractions of the display area (0 to 1 across the
+// shown screen, outside that range while a button holds the pointer captured).
+class HostInput {
+ public:
+  virtual ~HostInput() = default;
+  virtual void KeyDown(Key key, Modifiers modifiers) = 0;
+  virtual void TextTyped(char32_t character) = 0;
+  virtual void PointerMoved(double x, double y) = 0;
+  // The pointer on a pixel of the screen shown now: for a host that speaks in pixels (the tests').
+  virtual void PointerAtPixel(int x, int y) = 0;
+  virtual void ButtonChanged(MouseButton button, bool down) = 0;
+  // The window was closed (exit code 0), or the host ends the run for a reason of its own.
+  virtual void QuitRequested(int exit_code) = 0;
+  // What the emulated keyboard types for this key: the character code of its keystroke, 0 when
+  // it gives none or an extended one. A host asks it to tell a key's own text from another's.
+  virtual uint8_t KeyCharacter(Key key, Modifiers modifiers) = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual void ShowFrame(const Frame& frame) = 0;
+  virtual bool WaitEvents(HostInput& input, uint64_t timeout_us) = 0;
+  virtual uint64_t NowMicros() = 0;
+  virtual uint64_t TimeOfDayMicros() = 0;
+  virtual uint64_t FrameIntervalMicros() = 0;
+  virtual bool PointingDevicePresent() = 0;
+};

@@ -1,0 +1,56 @@
+// Shows frames by the CPU straight into the window's surface, for a window whose renderer would
+// only emulate graphics hardware in software: the frame, the cursor over it, fitted to the 4:3
+// area in one pass (frame_scaler). Only the area rows that show frame rows changed since the last
+// present are painted and sent to the display, so a blinking text cursor or a moving mouse costs
+// a few rows, not the window.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/frame_scaler.h"
+#include "host/host.h"
+#include "host/sdl/sdl_host_presenter.h"
+
+struct SDL_Rect;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace sdl_host {
+
+class SurfacePresenter final : public Presenter {
+ public:
+  // nullptr when the window has no surface of 32-bit pixels to paint.
+  static std::unique_ptr<SurfacePresenter> Open(SDL_Window* window);
+  explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+
+  // Keeps a copy of the frame, noting the rows that differ from the kept one.
+  void Keep(const Frame& frame) override;
+  void Present() override;
+  void PresentAll() override;
+
+  bool HasFrame() const override { return width_ > 0; }
+  Frame KeptFrame() const override { return {width_, height_, pixels_.data(), &palette_, cursor_}; }
+  display_area::Size OutputSize() const override;
+
+ private:
+  void KeepRows(const Frame& frame);
+  void NoteCursorRows(const CursorOverlay& cursor);
+  void Paint(SDL_Surface* surface, bool whole);
+  std::vector<SDL_Rect> PaintRows(SDL_Surface* surface, bool& whole);
+
+  SDL_Window* window_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+  Palette palette_{};
+  CursorOverlay cursor_;
+  std::vector<uint8_t> changed_rows_;  // frame rows changed since the last present
+  bool all_changed_ = true;
+  SDL_Surface* painted_surface_ = nullptr;
+  std::optional<frame_scaler::Scaler> scaler_;
+  frame_scaler::Colours colours_{};
+};
+
+}  // namespace sdl_host
