@@ -13,10 +13,10 @@
 
 #include "bench_machine.h"
 #include "host/cursor_overlay.h"
+#include "host/palette_conversion.h"
 #include "host/sdl/sdl_host.h"
 #include "mouse/mouse.h"
 #include "platform/mousedrv.h"
-#include "host/palette_conversion.h"
 #include "platform/palette.h"
 
 namespace {
@@ -56,20 +56,20 @@ void ConversionBench(benchmark::State& state, ScreenSize size, Conversion conver
 }
 
 // One window for the whole run, as the program has: opened at the first present.
-SdlHost* PresentHost(std::string& error) {
-  static std::unique_ptr<SdlHost> host = [&error] {
+Host* PresentHost(std::string& error) {
+  static std::unique_ptr<Host> host = [&error] {
     for (const char* driver : {"offscreen", "dummy"}) {
       setenv("SDL_VIDEODRIVER", driver, 1);
-      if (std::unique_ptr<SdlHost> opened = SdlHost::Open(error)) return opened;
+      if (std::unique_ptr<Host> opened = OpenSdlHost(error)) return opened;
     }
-    return std::unique_ptr<SdlHost>();
+    return std::unique_ptr<Host>();
   }();
   return host.get();
 }
 
 void PresentBench(benchmark::State& state, ScreenSize size) {
   std::string error = "the window could not be opened before";
-  SdlHost* host = PresentHost(error);
+  Host* host = PresentHost(error);
   if (!host) {
     state.SkipWithError(error.c_str());
     return;

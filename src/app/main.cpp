@@ -7,7 +7,7 @@
 
 int main() {
   std::string error;
-  std::unique_ptr<SdlHost> host = SdlHost::Open(error);
+  std::unique_ptr<Host> host = OpenSdlHost(error);
   if (!host) {
     std::fprintf(stderr, "vrchovar: cannot open a window: %s\n", error.c_str());
     return 1;

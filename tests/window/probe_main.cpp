@@ -137,7 +137,7 @@ void RunProbe() {
 
 int main() {
   std::string error;
-  std::unique_ptr<SdlHost> host = SdlHost::Open(error);
+  std::unique_ptr<Host> host = OpenSdlHost(error);
   if (!host) {
     std::fprintf(stderr, "vrchovar_window_probe: cannot open a window: %s\n", error.c_str());
     return 1;

@@ -19,6 +19,7 @@
 #include "host/display_area.h"
 #include "host/key_text_filter.h"
 #include "host/png_writer.h"
+#include "host/pointer_buttons.h"
 #include "host/screenshot_name.h"
 #include "host/sdl/sdl_host_keys.h"
 #include "host/sdl/sdl_host_presenter_choice.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr char kTitle[] = "Vrchovar";
 constexpr int kDefaultRefreshHz = 60;
-// A button pressed this soon after the window gained focus is the click that focused it.
-constexpr uint32_t kFocusClickMillis = 50;
 
 // Passes input on and notes whether any reached the program.
 class RecordingInput final : public HostInput {
@@ -68,30 +67,21 @@ std::optional<MouseButton> ButtonFromSdl(uint8_t button) {
   }
 }
 
-uint8_t ButtonBit(MouseButton button) {
-  return static_cast<uint8_t>(1u << static_cast<int>(button));
+// The desktop's held buttons as a set of PointerButtons::Bit values.
+uint8_t DesktopButtons() {
+  const uint32_t desktop = SDL_GetGlobalMouseState(nullptr, nullptr);
+  uint8_t buttons = 0;
+  if ((desktop & SDL_BUTTON_LMASK) != 0) buttons |= PointerButtons::Bit(MouseButton::Left);
+  if ((desktop & SDL_BUTTON_RMASK) != 0) buttons |= PointerButtons::Bit(MouseButton::Right);
+  if ((desktop & SDL_BUTTON_MMASK) != 0) buttons |= PointerButtons::Bit(MouseButton::Middle);
+  return buttons;
 }
 
-constexpr std::array<MouseButton, 3> kButtons = {MouseButton::Left, MouseButton::Right,
-                                                 MouseButton::Middle};
-
-uint32_t SdlButtonMask(MouseButton button) {
-  switch (button) {
-    case MouseButton::Left:
-      return SDL_BUTTON_LMASK;
-    case MouseButton::Right:
-      return SDL_BUTTON_RMASK;
-    case MouseButton::Middle:
-      return SDL_BUTTON_MMASK;
-  }
-  return 0;
-}
-
-class SdlWindowHost final : public SdlHost {
+class SdlHost final : public Host {
  public:
-  SdlWindowHost(SDL_Window* window, std::unique_ptr<sdl_host::Presenter> presenter)
+  SdlHost(SDL_Window* window, std::unique_ptr<sdl_host::Presenter> presenter)
       : window_(window), presenter_(std::move(presenter)) {}
-  ~SdlWindowHost() override;
+  ~SdlHost() override;
 
   void ShowFrame(const Frame& frame) override;
   bool WaitEvents(HostInput& input, uint64_t timeout_us) override;
@@ -101,16 +91,14 @@ class SdlWindowHost final : public SdlHost {
   bool PointingDevicePresent() override { return true; }
 
  private:
+  class ButtonOutput;
+
   void Handle(const SDL_Event& event, HostInput& input);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKeyDown(const SDL_KeyboardEvent& event, HostInput& input);
   void HandleText(const SDL_TextInputEvent& event, HostInput& input);
   void HandleButton(const SDL_MouseButtonEvent& event, HostInput& input);
   void ReportPointer(int x, int y, HostInput& input);
-  void WatchHeldButtons();
-  void FollowDesktopButtons(HostInput& input);
-  void SetHeld(uint8_t held);
-  bool IsFocusClick(uint32_t timestamp) const;
   void ToggleFullscreen();
   void WriteScreenshot();
   void Redraw();
@@ -122,39 +110,51 @@ class SdlWindowHost final : public SdlHost {
   bool fullscreen_ = false;
   int windowed_width_ = 0;
   int windowed_height_ = 0;
-  // Until the first focus change, the window counts as focused, so that a host without a window
-  // manager (which may never report focus) still gets its clicks.
-  bool focused_ = true;
-  uint32_t focus_gained_ms_ = 0;
-  bool focus_seen_ = false;
-  uint8_t held_buttons_ = 0;
-  uint8_t dropped_buttons_ = 0;
-  // Held buttons whose release may go elsewhere: the window was minimised, hidden or lost the
-  // focus while they were held. The desktop's button state is followed for them.
-  uint8_t watched_buttons_ = 0;
-  // Buttons released elsewhere that SDL still believes held: SDL drops their next press, so the
-  // desktop's state stands in for SDL until SDL's own release arrives.
-  uint8_t stale_buttons_ = 0;
+  PointerButtons buttons_;
 };
 
-SdlWindowHost::~SdlWindowHost() {
-  if (held_buttons_ != 0) SDL_CaptureMouse(SDL_FALSE);
+// Carries the button bookkeeping's answers to the program and to SDL.
+class SdlHost::ButtonOutput final : public PointerButtonsOutput {
+ public:
+  ButtonOutput(SdlHost& host, HostInput& input) : host_(host), input_(input) {}
+  void PointerAt(int x, int y) override { host_.ReportPointer(x, y, input_); }
+  void PointerNow() override {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    host_.ReportPointer(x, y, input_);
+  }
+  void ButtonChanged(MouseButton button, bool down) override { input_.ButtonChanged(button, down); }
+  void FollowPointerOutside(bool follow) override {
+    SDL_CaptureMouse(follow ? SDL_TRUE : SDL_FALSE);
+  }
+
+ private:
+  SdlHost& host_;
+  HostInput& input_;
+};
+
+SdlHost::~SdlHost() {
+  if (buttons_.AnyHeld()) SDL_CaptureMouse(SDL_FALSE);
   presenter_.reset();
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }
 
-void SdlWindowHost::ShowFrame(const Frame& frame) {
+void SdlHost::ShowFrame(const Frame& frame) {
   presenter_->Keep(frame);
   if (!Minimised()) presenter_->Present();
 }
 
-bool SdlWindowHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
+bool SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   RecordingInput recording(input);
   SDL_Event event;
   // A wait takes the events that are there already at once; each call reads the display's
   // connection again, so an idle poll makes just this one.
   bool pending = false;
+  if (const std::optional<uint32_t> due_ms = buttons_.MillisUntilDue(SDL_GetTicks())) {
+    timeout_us = std::min<uint64_t>(timeout_us, uint64_t{*due_ms} * 1000);
+  }
   if (timeout_us > 0) {
     const uint64_t timeout_ms = (timeout_us + 999) / 1000;
     pending =
@@ -166,24 +166,26 @@ bool SdlWindowHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
     Handle(event, recording);
     pending = SDL_PollEvent(&event) != 0;
   }
-  if ((watched_buttons_ | stale_buttons_) != 0) FollowDesktopButtons(recording);
+  ButtonOutput output(*this, recording);
+  if (buttons_.FollowsDesktop()) buttons_.FollowDesktop(output, DesktopButtons());
+  buttons_.EndOfBatch(output, SDL_GetTicks());
   key_filter_.EndOfBatch(recording);
   return recording.delivered();
 }
 
-uint64_t SdlWindowHost::NowMicros() {
+uint64_t SdlHost::NowMicros() {
   const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(since_start).count());
 }
 
-uint64_t SdlWindowHost::TimeOfDayMicros() {
+uint64_t SdlHost::TimeOfDayMicros() {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count());
 }
 
-uint64_t SdlWindowHost::FrameIntervalMicros() {
+uint64_t SdlHost::FrameIntervalMicros() {
   SDL_DisplayMode mode;
   int refresh_hz = kDefaultRefreshHz;
   const int display = SDL_GetWindowDisplayIndex(window_);
@@ -193,18 +195,13 @@ uint64_t SdlWindowHost::FrameIntervalMicros() {
   return 1'000'000 / static_cast<uint64_t>(refresh_hz);
 }
 
-void SdlWindowHost::Handle(const SDL_Event& event, HostInput& input) {
+void SdlHost::Handle(const SDL_Event& event, HostInput& input) {
   switch (event.type) {
     case SDL_QUIT:
       input.QuitRequested(0);
       break;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
-      if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-          event.window.event == SDL_WINDOWEVENT_HIDDEN ||
-          event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        WatchHeldButtons();
-      }
       break;
     case SDL_KEYDOWN:
       HandleKeyDown(event.key, input);
@@ -231,7 +228,7 @@ void SdlWindowHost::Handle(const SDL_Event& event, HostInput& input) {
   }
 }
 
-void SdlWindowHost::HandleWindowEvent(const SDL_WindowEvent& event) {
+void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -240,19 +237,21 @@ void SdlWindowHost::HandleWindowEvent(const SDL_WindowEvent& event) {
       Redraw();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      focused_ = true;
-      focus_seen_ = true;
-      focus_gained_ms_ = event.timestamp;
+      buttons_.FocusGained(event.timestamp);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      focused_ = false;
+      buttons_.FocusLost();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      buttons_.Hidden();
       break;
     default:
       break;
   }
 }
 
-void SdlWindowHost::HandleKeyDown(const SDL_KeyboardEvent& event, HostInput& input) {
+void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& event, HostInput& input) {
   const std::optional<Key> key = sdl_host::KeyFromSdl(event.keysym);
   if (!key) {
     key_filter_.OtherKeyDown(input);
@@ -274,86 +273,29 @@ void SdlWindowHost::HandleKeyDown(const SDL_KeyboardEvent& event, HostInput& inp
                       sdl_host::LayoutCharacter(event.keysym));
 }
 
-void SdlWindowHost::HandleText(const SDL_TextInputEvent& event, HostInput& input) {
+void SdlHost::HandleText(const SDL_TextInputEvent& event, HostInput& input) {
   for (char32_t character : DecodeUtf8(event.text)) key_filter_.Text(input, character);
 }
 
-void SdlWindowHost::HandleButton(const SDL_MouseButtonEvent& event, HostInput& input) {
+void SdlHost::HandleButton(const SDL_MouseButtonEvent& event, HostInput& input) {
   const std::optional<MouseButton> button = ButtonFromSdl(event.button);
   if (!button) return;
-  const uint8_t bit = ButtonBit(*button);
-  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-  if (down && IsFocusClick(event.timestamp)) {
-    dropped_buttons_ |= bit;
-    return;
-  }
-  if (!down && (dropped_buttons_ & bit) != 0) {
-    dropped_buttons_ &= static_cast<uint8_t>(~bit);
-    return;
-  }
-  if (!down) watched_buttons_ &= static_cast<uint8_t>(~bit);
-  if (!down && (stale_buttons_ & bit) != 0) {
-    // SDL's own release of a button it believed held: from now on SDL reports it again.
-    stale_buttons_ &= static_cast<uint8_t>(~bit);
-    if ((held_buttons_ & bit) == 0) return;
-  }
-  SetHeld(down ? (held_buttons_ | bit) : (held_buttons_ & static_cast<uint8_t>(~bit)));
-  ReportPointer(event.x, event.y, input);
-  input.ButtonChanged(*button, down);
+  ButtonOutput output(*this, input);
+  buttons_.Button(output, *button, event.type == SDL_MOUSEBUTTONDOWN, event.x, event.y,
+                  event.timestamp);
 }
 
-// While a button is held, the pointer is followed outside the window too.
-void SdlWindowHost::SetHeld(uint8_t held) {
-  const bool was_held = held_buttons_ != 0;
-  held_buttons_ = held;
-  if (was_held != (held_buttons_ != 0)) SDL_CaptureMouse(held_buttons_ != 0 ? SDL_TRUE : SDL_FALSE);
-}
-
-void SdlWindowHost::WatchHeldButtons() {
-  watched_buttons_ |= held_buttons_;
-}
-
-// The desktop's state for the watched and stale buttons: a watched button found up was released
-// elsewhere; a stale button's press, which SDL does not report, counts while the window has the
-// focus.
-void SdlWindowHost::FollowDesktopButtons(HostInput& input) {
-  const uint32_t desktop = SDL_GetGlobalMouseState(nullptr, nullptr);
-  for (MouseButton button : kButtons) {
-    const uint8_t bit = ButtonBit(button);
-    const bool down = (desktop & SdlButtonMask(button)) != 0;
-    const bool held = (held_buttons_ & bit) != 0;
-    if ((watched_buttons_ & bit) != 0 && !down) {
-      watched_buttons_ &= static_cast<uint8_t>(~bit);
-      stale_buttons_ |= bit;
-    }
-    if ((stale_buttons_ & bit) == 0 || down == held || (down && !focused_)) continue;
-    SetHeld(down ? (held_buttons_ | bit) : (held_buttons_ & static_cast<uint8_t>(~bit)));
-    int x = 0;
-    int y = 0;
-    SDL_GetMouseState(&x, &y);
-    ReportPointer(x, y, input);
-    input.ButtonChanged(button, down);
-  }
-}
-
-// The click that only brings the window to the front: it comes while the window is not focused,
-// or just after it gained focus.
-bool SdlWindowHost::IsFocusClick(uint32_t timestamp) const {
-  if (!focused_) return true;
-  return focus_seen_ && timestamp - focus_gained_ms_ < kFocusClickMillis;
-}
-
-void SdlWindowHost::ReportPointer(int x, int y, HostInput& input) {
+void SdlHost::ReportPointer(int x, int y, HostInput& input) {
   int window_width = 0;
   int window_height = 0;
   SDL_GetWindowSize(window_, &window_width, &window_height);
   const display_area::Size output = presenter_->OutputSize();
-  const display_area::Rect area = display_area::Fit(output.width, output.height);
+  const display_area::Rect area = presenter_->Area();
   input.PointerMoved(display_area::Fraction(x, window_width, output.width, area.x, area.width),
                      display_area::Fraction(y, window_height, output.height, area.y, area.height));
 }
 
-void SdlWindowHost::ToggleFullscreen() {
+void SdlHost::ToggleFullscreen() {
   if (fullscreen_) {
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
@@ -365,7 +307,7 @@ void SdlWindowHost::ToggleFullscreen() {
   Redraw();
 }
 
-void SdlWindowHost::WriteScreenshot() {
+void SdlHost::WriteScreenshot() {
   if (!presenter_->HasFrame()) return;
   const std::string path = NextScreenshotPath(".").filename().string();
   const Frame kept = presenter_->KeptFrame();
@@ -375,11 +317,11 @@ void SdlWindowHost::WriteScreenshot() {
   }
 }
 
-void SdlWindowHost::Redraw() {
+void SdlHost::Redraw() {
   if (!Minimised()) presenter_->PresentAll();
 }
 
-bool SdlWindowHost::Minimised() const {
+bool SdlHost::Minimised() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
@@ -418,7 +360,7 @@ bool FirstRendererUsesOpenGl() {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
+std::unique_ptr<Host> OpenSdlHost(std::string& error) {
   SetHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
@@ -458,5 +400,5 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableScreenSaver();
   SDL_StartTextInput();
-  return std::make_unique<SdlWindowHost>(window, std::move(presenter));
+  return std::make_unique<SdlHost>(window, std::move(presenter));
 }

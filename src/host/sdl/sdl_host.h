@@ -8,9 +8,5 @@
 
 #include "host/host.h"
 
-class SdlHost : public Host {
- public:
-  // Opens the window; nullptr with a reason in error when no window can be had.
-  static std::unique_ptr<SdlHost> Open(std::string& error);
-  ~SdlHost() override = default;
-};
+// Opens the window; nullptr with a reason in error when no window can be had.
+std::unique_ptr<Host> OpenSdlHost(std::string& error);
