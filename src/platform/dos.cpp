@@ -1,12 +1,11 @@
 // DOS services: software interrupts (33h reaches the mouse driver) and the directory search.
 #include "platform/dos.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/mousedrv.h"
 
 int16_t DosError = 0;
@@ -37,23 +36,22 @@ bool Matches(std::string_view pattern, std::string_view name) {
          EqualIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
-// A regular file, or a link to one; stat never opens the file, so FIFOs and devices are safe.
-bool IsRegularFile(const std::string& name, struct stat& info) {
-  return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+// A regular file, or a link to one; the status never opens the file, so FIFOs and devices are
+// safe.
+bool IsRegularFile(const std::string& name, file_system::Status& status) {
+  return file_system::StatusOf(name, status) == 0 && status.kind == file_system::Kind::Regular;
 }
 
 // The current directory's names that the pattern matches, without dot-files, in byte order. A
 // directory that fails to read ends the listing where it failed.
 bool ListDirectory(std::string_view pattern, std::vector<std::string>& names) {
-  DIR* directory = opendir(".");
-  if (directory == nullptr) return false;
-  while (const dirent* entry = readdir(directory)) {
-    std::string name = entry->d_name;
-    struct stat info;
-    if (name.starts_with('.') || !Matches(pattern, name) || !IsRegularFile(name, info)) continue;
+  std::vector<std::string> all;
+  if (file_system::ListDirectory(".", all) != 0) return false;
+  for (std::string& name : all) {
+    file_system::Status status;
+    if (name.starts_with('.') || !Matches(pattern, name) || !IsRegularFile(name, status)) continue;
     names.push_back(std::move(name));
   }
-  closedir(directory);
   std::sort(names.begin(), names.end());
   return true;
 }
@@ -65,9 +63,9 @@ void Deliver(SearchRec& record) {
   }
   record.Name = record.entries[record.next++];
   record.Attr = Archive;
-  struct stat info;
-  record.Size = IsRegularFile(record.Name, info)
-                    ? static_cast<int32_t>(std::min<off_t>(info.st_size, INT32_MAX))
+  file_system::Status status;
+  record.Size = IsRegularFile(record.Name, status)
+                    ? static_cast<int32_t>(std::min<uint64_t>(status.size, INT32_MAX))
                     : 0;
   DosError = 0;
 }

@@ -6,24 +6,22 @@
 // As in the classic runtime, while I/O checks are off and an error is pending (IOResult not yet
 // read), file operations do nothing; Close then only releases the file, committing nothing.
 #include <errno.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/runtime.h"
 #include "platform/runtime_faults.h"
 #include "platform/typed_files.h"
 
 namespace {
 
+using file_system::Handle;
+using file_system::kNoFile;
 using runtime_faults::Step;
 
 // DOS error codes.
@@ -39,7 +37,7 @@ struct IoState {
   bool checks = true;
   int16_t result = 0;  // the pending error while checks are off, until IOResult reads it
   std::string reason;
-  // Every open descriptor, with the temporary file of an unfinished rewrite ("" for a reading).
+  // Every open file, with the temporary file of an unfinished rewrite ("" for a reading).
   std::map<int, std::string> open;
 };
 
@@ -64,8 +62,9 @@ std::string BasePart(const std::string& path) {
 
 bool DirectoryExists(const std::string& path) {
   std::string directory = DirectoryPart(path);
-  struct stat info;
-  return stat(directory.empty() ? "." : directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  file_system::Status status;
+  return file_system::StatusOf(directory.empty() ? "." : directory, status) == 0 &&
+         status.kind == file_system::Kind::Directory;
 }
 
 // Names that DOS refuses: empty, nothing before the extension (".rds"), or ending in a directory.
@@ -122,61 +121,50 @@ void Fail(const TypedFile& file, std::string_view operation, int code, std::stri
 }
 
 void FailHost(const TypedFile& file, std::string_view operation, Step step, int host_error) {
-  Fail(file, operation, DosCode(host_error, step, file.name), std::strerror(host_error));
+  Fail(file, operation, DosCode(host_error, step, file.name), file_system::ErrorText(host_error));
 }
 
 // The host calls, each of which first takes the fault armed for its step by the tests.
-bool Injected(Step step) {
-  int error = runtime_faults::Take(step);
-  if (error != 0) errno = error;
-  return error != 0;
+int Injected(Step step) {
+  return runtime_faults::Take(step);
 }
 
-int CreateTemporary(std::string& pattern) {
-  return Injected(Step::Create) ? -1 : mkstemp(pattern.data());
+int CreateTemporary(const std::string& target, const file_system::Status* replaced, Handle& handle,
+                    std::string& temporary) {
+  if (int error = Injected(Step::Create)) return error;
+  return file_system::CreateTemporaryBeside(target, replaced, handle, temporary);
 }
 
-// O_NONBLOCK: should the name have become a FIFO since it was checked, the open cannot block.
-int OpenForReading(const std::string& name) {
-  return Injected(Step::Open) ? -1
-                              : open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+int OpenForReading(const std::string& name, Handle& handle) {
+  if (int error = Injected(Step::Open)) return error;
+  return file_system::OpenForReading(name, handle);
 }
 
-ssize_t ReadSome(int descriptor, uint8_t* bytes, size_t count) {
-  return Injected(Step::Read) ? -1 : read(descriptor, bytes, count);
+int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count) {
+  if (int error = Injected(Step::Read)) return error;
+  return file_system::ReadSome(handle, bytes, count);
 }
 
-ssize_t WriteSome(int descriptor, const uint8_t* bytes, size_t count) {
-  return Injected(Step::Write) ? -1 : write(descriptor, bytes, count);
+int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count) {
+  if (int error = Injected(Step::Write)) return error;
+  return file_system::WriteSome(handle, bytes, count);
 }
 
-int Flush(int descriptor) {
-  return Injected(Step::Flush) ? -1 : fsync(descriptor);
+int Flush(Handle handle) {
+  if (int error = Injected(Step::Flush)) return error;
+  return file_system::Flush(handle);
 }
 
-// The descriptor is released even when closing fails, as the host does.
-int CloseDescriptor(int descriptor) {
-  int result = close(descriptor);
-  return Injected(Step::Close) ? -1 : result;
+// The handle is released even when closing fails, as the host does.
+int CloseHandle(Handle handle) {
+  int result = file_system::Close(handle);
+  if (int error = Injected(Step::Close)) return error;
+  return result;
 }
 
 int RenameOver(const std::string& from, const std::string& to) {
-  return Injected(Step::Rename) ? -1 : rename(from.c_str(), to.c_str());
-}
-
-mode_t CurrentUmask() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
-
-// The file that a rewrite replaces: through a link, the linked file, so that the link stays.
-std::string ReplacedPath(const std::string& name) {
-  char* resolved = realpath(name.c_str(), nullptr);
-  if (resolved == nullptr) return name;
-  std::string path = resolved;
-  free(resolved);
-  return path;
+  if (int error = Injected(Step::Rename)) return error;
+  return file_system::Replace(from, to);
 }
 
 bool IsOpen(const TypedFile& file) {
@@ -185,13 +173,13 @@ bool IsOpen(const TypedFile& file) {
 
 void MarkClosed(TypedFile& file) {
   Io().open.erase(file.descriptor);
-  file.descriptor = -1;
+  file.descriptor = kNoFile;
   file.writing = false;
 }
 
-void Discard(int descriptor, const std::string& temporary) {
-  close(descriptor);
-  if (!temporary.empty()) unlink(temporary.c_str());
+void Discard(Handle handle, const std::string& temporary) {
+  file_system::Close(handle);
+  if (!temporary.empty()) file_system::Remove(temporary);
 }
 
 // Closes the file without committing anything: an unfinished rewrite is removed.
@@ -200,27 +188,25 @@ void Release(TypedFile& file) {
   MarkClosed(file);
 }
 
-void Opened(TypedFile& file, int descriptor, const std::string& temporary) {
-  Io().open[descriptor] = temporary;
-  file.descriptor = descriptor;
+void Opened(TypedFile& file, Handle handle, const std::string& temporary) {
+  Io().open[handle] = temporary;
+  file.descriptor = handle;
   file.writing = !temporary.empty();
 }
 
 // Flushes and closes the temporary file and renames it over the target. Returns the host error
 // and the step that failed, or 0.
-int CommitRewrite(int descriptor, const std::string& temporary, const std::string& target,
+int CommitRewrite(Handle handle, const std::string& temporary, const std::string& target,
                   Step& failed) {
   failed = Step::Flush;
-  if (Flush(descriptor) != 0) {
-    int error = errno;
-    close(descriptor);
+  if (int error = Flush(handle)) {
+    file_system::Close(handle);
     return error;
   }
   failed = Step::Close;
-  if (CloseDescriptor(descriptor) != 0) return errno;
+  if (int error = CloseHandle(handle)) return error;
   failed = Step::Rename;
-  if (RenameOver(temporary, target) != 0) return errno;
-  return 0;
+  return RenameOver(temporary, target);
 }
 
 }  // namespace
@@ -235,16 +221,19 @@ void Reset(TypedFile& file, size_t record_size) {
   file.record_size = record_size;
   if (!ValidName(file.name)) return Fail(file, "Reset", kPathNotFound, "invalid file name");
   // Only a regular file is ever opened: opening a FIFO or a device could block or act on it.
-  struct stat info;
-  if (stat(file.name.c_str(), &info) != 0) return FailHost(file, "Reset", Step::Open, errno);
-  if (!S_ISREG(info.st_mode)) return Fail(file, "Reset", kAccessDenied, "not a regular file");
-  int descriptor = OpenForReading(file.name);
-  if (descriptor < 0) return FailHost(file, "Reset", Step::Open, errno);
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(descriptor);
+  file_system::Status status;
+  if (int error = file_system::StatusOf(file.name, status))
+    return FailHost(file, "Reset", Step::Open, error);
+  if (status.kind != file_system::Kind::Regular)
+    return Fail(file, "Reset", kAccessDenied, "not a regular file");
+  Handle handle = kNoFile;
+  if (int error = OpenForReading(file.name, handle))
+    return FailHost(file, "Reset", Step::Open, error);
+  if (file_system::StatusOf(handle, status) != 0 || status.kind != file_system::Kind::Regular) {
+    file_system::Close(handle);
     return Fail(file, "Reset", kAccessDenied, "not a regular file");
   }
-  Opened(file, descriptor, "");
+  Opened(file, handle, "");
 }
 
 void Rewrite(TypedFile& file, size_t record_size) {
@@ -252,27 +241,21 @@ void Rewrite(TypedFile& file, size_t record_size) {
   Release(file);
   file.record_size = record_size;
   if (!ValidName(file.name)) return Fail(file, "Rewrite", kPathNotFound, "invalid file name");
-  std::string target = ReplacedPath(file.name);
-  mode_t mode = 0666 & ~CurrentUmask();
-  struct stat existing;
-  if (stat(target.c_str(), &existing) == 0) {
-    if (!S_ISREG(existing.st_mode))
+  std::string target = file_system::ResolvedPath(file.name);
+  file_system::Status existing;
+  bool replacing = file_system::StatusOf(target, existing) == 0;
+  if (replacing) {
+    if (existing.kind != file_system::Kind::Regular)
       return Fail(file, "Rewrite", kAccessDenied, "not a regular file");
     // A file that may not be written is not replaced either.
-    if (access(target.c_str(), W_OK) != 0) return FailHost(file, "Rewrite", Step::Create, errno);
-    mode = existing.st_mode & 0777;
+    if (int error = file_system::CheckWritable(target))
+      return FailHost(file, "Rewrite", Step::Create, error);
   }
-  // A short name of its own, so that a target of the longest name a file system holds still gets
-  // a temporary file beside it.
-  std::string temporary = DirectoryPart(target) + ".vrchovar-XXXXXX";
-  int descriptor = CreateTemporary(temporary);
-  if (descriptor < 0) return FailHost(file, "Rewrite", Step::Create, errno);
-  if (fchmod(descriptor, mode) != 0) {
-    int error = errno;
-    Discard(descriptor, temporary);
+  Handle handle = kNoFile;
+  std::string temporary;
+  if (int error = CreateTemporary(target, replacing ? &existing : nullptr, handle, temporary))
     return FailHost(file, "Rewrite", Step::Create, error);
-  }
-  Opened(file, descriptor, temporary);
+  Opened(file, handle, temporary);
 }
 
 void Read(TypedFile& file, std::span<uint8_t> record) {
@@ -283,11 +266,11 @@ void Read(TypedFile& file, std::span<uint8_t> record) {
   std::vector<uint8_t> buffer(record.size());
   size_t filled = 0;
   while (filled < buffer.size()) {
-    ssize_t count = ReadSome(file.descriptor, buffer.data() + filled, buffer.size() - filled);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return FailHost(file, "Read", Step::Read, errno);
+    size_t count = 0;
+    if (int error = ReadSome(file.descriptor, std::span(buffer).subspan(filled), count))
+      return FailHost(file, "Read", Step::Read, error);
     if (count == 0) return Fail(file, "Read", kDiskReadError, "the file ends inside the record");
-    filled += static_cast<size_t>(count);
+    filled += count;
   }
   std::copy(buffer.begin(), buffer.end(), record.begin());
 }
@@ -299,32 +282,32 @@ void Write(TypedFile& file, std::span<const uint8_t> record) {
   assert(record.size() == file.record_size);
   size_t written = 0;
   while (written < record.size()) {
-    ssize_t count = WriteSome(file.descriptor, record.data() + written, record.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      int error = count < 0 ? errno : ENOSPC;
+    size_t count = 0;
+    int error = WriteSome(file.descriptor, record.subspan(written), count);
+    if (error == 0 && count == 0) error = ENOSPC;
+    if (error != 0) {
       // A rewrite that cannot be completed is dropped at once, so nothing half written survives.
       Release(file);
       return FailHost(file, "Write", Step::Write, error);
     }
-    written += static_cast<size_t>(count);
+    written += count;
   }
 }
 
 void Close(TypedFile& file) {
   if (ErrorPending()) return Release(file);
   if (!IsOpen(file)) return Fail(file, "Close", kFileNotOpen, "file not open");
-  int descriptor = file.descriptor;
+  Handle handle = file.descriptor;
   bool writing = file.writing;
-  std::string temporary = Io().open[descriptor];
+  std::string temporary = Io().open[handle];
   MarkClosed(file);
   if (!writing) {
-    if (CloseDescriptor(descriptor) != 0) FailHost(file, "Close", Step::Close, errno);
+    if (int error = CloseHandle(handle)) FailHost(file, "Close", Step::Close, error);
     return;
   }
   Step failed = Step::Flush;
-  if (int error = CommitRewrite(descriptor, temporary, ReplacedPath(file.name), failed)) {
-    unlink(temporary.c_str());
+  if (int error = CommitRewrite(handle, temporary, file_system::ResolvedPath(file.name), failed)) {
+    file_system::Remove(temporary);
     FailHost(file, "Close", failed, error);
   }
 }
@@ -346,7 +329,7 @@ std::string LastIOErrorReason() {
 namespace typed_files {
 
 void CloseAll() {
-  for (const auto& [descriptor, temporary] : Io().open) Discard(descriptor, temporary);
+  for (const auto& [handle, temporary] : Io().open) Discard(handle, temporary);
   Io().open.clear();
 }
 

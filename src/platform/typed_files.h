@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 // A typed file whose records are blocks of record_size bytes.
 struct TypedFile {
   std::string name;
   size_t record_size = 0;
-  int descriptor = -1;
+  file_system::Handle descriptor = file_system::kNoFile;
   bool writing = false;
 };
 

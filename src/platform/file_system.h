@@ -1,0 +1,61 @@
+// The host's file system, as the runtime's typed files and directory search need it. One source
+// file per host implements it (file_system_posix.cpp, ...). Every call that can fail returns 0 or
+// an errno-like host error code (ENOENT, EACCES, ENOSPC, ...); the typed files map those codes to
+// DOS codes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace file_system {
+
+// An open file of the host; kNoFile when none.
+using Handle = int;
+inline constexpr Handle kNoFile = -1;
+
+enum class Kind : uint8_t { Regular, Directory, Other };
+
+// What the runtime asks about a file.
+struct Status {
+  Kind kind = Kind::Other;
+  uint64_t size = 0;
+  uint32_t permissions = 0;  // the rwx bits for owner, group and others
+};
+
+// The status of the named file, links followed; ENOENT when there is none.
+int StatusOf(const std::string& path, Status& status);
+// The status of an open file.
+int StatusOf(Handle handle, Status& status);
+// The file a name stands for, its links resolved; the name itself when it cannot be resolved.
+std::string ResolvedPath(const std::string& path);
+// 0 when the calling user may write the named file.
+int CheckWritable(const std::string& path);
+
+// Opens a file for reading without blocking on a FIFO or taking a terminal.
+int OpenForReading(const std::string& path, Handle& handle);
+// Creates a new empty file in the folder of target (a name of the program's own, ".vrchovar-"
+// and six characters), with the permissions of the file it is to replace, or the user's default
+// for a new file when replaced is null. The new file's path goes to temporary.
+int CreateTemporaryBeside(const std::string& target, const Status* replaced, Handle& handle,
+                          std::string& temporary);
+// One read or write of up to bytes.size() bytes; count says how many moved (0 at the end).
+int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count);
+int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count);
+// Makes the written bytes durable.
+int Flush(Handle handle);
+// The handle is released even when closing reports an error.
+int Close(Handle handle);
+// Puts from in the place of to in one step, replacing the file there.
+int Replace(const std::string& from, const std::string& to);
+int Remove(const std::string& path);
+
+// The names in a folder, "." and ".." left out, in the host's order.
+int ListDirectory(const std::string& folder, std::vector<std::string>& names);
+
+// The host's words for an error code.
+std::string ErrorText(int host_error);
+
+}  // namespace file_system

@@ -1,0 +1,139 @@
+// The file system on a POSIX host: each call is the system call of the same meaning, with EINTR
+// retried and errno returned.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/file_system.h"
+
+namespace file_system {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+Kind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return Kind::Regular;
+  if (S_ISDIR(mode)) return Kind::Directory;
+  return Kind::Other;
+}
+
+void Fill(const struct stat& info, Status& status) {
+  status.kind = KindOf(info.st_mode);
+  status.size = static_cast<uint64_t>(info.st_size);
+  status.permissions = info.st_mode & 0777;
+}
+
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+int StatusOf(const std::string& path, Status& status) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return errno;
+  Fill(info, status);
+  return 0;
+}
+
+int StatusOf(Handle handle, Status& status) {
+  struct stat info;
+  if (fstat(handle, &info) != 0) return errno;
+  Fill(info, status);
+  return 0;
+}
+
+std::string ResolvedPath(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string result = resolved;
+  free(resolved);
+  return result;
+}
+
+int CheckWritable(const std::string& path) {
+  return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
+// O_NONBLOCK: should the name have become a FIFO since it was checked, the open cannot block.
+int OpenForReading(const std::string& path, Handle& handle) {
+  handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return handle < 0 ? errno : 0;
+}
+
+int CreateTemporaryBeside(const std::string& target, const Status* replaced, Handle& handle,
+                          std::string& temporary) {
+  temporary = FolderOf(target) + ".vrchovar-XXXXXX";
+  handle = mkstemp(temporary.data());
+  if (handle < 0) return errno;
+  mode_t mode = replaced != nullptr ? replaced->permissions : 0666 & ~CurrentUmask();
+  if (fchmod(handle, mode) != 0) {
+    int error = errno;
+    close(handle);
+    unlink(temporary.c_str());
+    handle = kNoFile;
+    return error;
+  }
+  return 0;
+}
+
+int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count) {
+  ssize_t result;
+  do {
+    result = read(handle, bytes.data(), bytes.size());
+  } while (result < 0 && errno == EINTR);
+  count = result < 0 ? 0 : static_cast<size_t>(result);
+  return result < 0 ? errno : 0;
+}
+
+int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count) {
+  ssize_t result;
+  do {
+    result = write(handle, bytes.data(), bytes.size());
+  } while (result < 0 && errno == EINTR);
+  count = result < 0 ? 0 : static_cast<size_t>(result);
+  return result < 0 ? errno : 0;
+}
+
+int Flush(Handle handle) {
+  return fsync(handle) == 0 ? 0 : errno;
+}
+
+int Close(Handle handle) {
+  return close(handle) == 0 ? 0 : errno;
+}
+
+int Replace(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int Remove(const std::string& path) {
+  return unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
+  DIR* directory = opendir(folder.c_str());
+  if (directory == nullptr) return errno;
+  while (const dirent* entry = readdir(directory)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  closedir(directory);
+  return 0;
+}
+
+std::string ErrorText(int host_error) {
+  return std::strerror(host_error);
+}
+
+}  // namespace file_system
