@@ -2,7 +2,9 @@
 // loop with what it changes and whether it redraws, the mode switch and the exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -325,6 +327,31 @@ TEST(MainProgram, EnterShowsTheViewScreen) {
   ASSERT_EQ(frame.width, 1024);
   ASSERT_EQ(frame.height, 768);
   EXPECT_EQ(frame.At(983, 250), 2);
+}
+
+// A key held down as a hand holds it: nothing follows it for a while (its release reaches no
+// program), so nothing but the key wakes the loop. The redraw it causes is shown before the loop
+// polls again with nothing new and waits, in both modes.
+TEST(MainProgram, AKeyHeldDownIsShownBeforeTheNextIdleWait) {
+  constexpr uint64_t kStepGapUs = 50'000;
+  for (bool view_mode : {false, true}) {
+    SCOPED_TRACE(view_mode ? "View mode" : "Edit mode");
+    ScratchDirectory directory;
+    ScriptedHost host;
+    host.Text(" ");
+    if (view_mode) host.Key(Key::Enter);
+    uint64_t before_key_us = 0;
+    host.Wait(500).Check([&] { before_key_us = host.NowMicros(); });
+    host.Key(Key::Left).Wait(100).Key(Key::Escape);
+    EXPECT_EQ(RunProgram(host), 0);
+    const std::deque<CapturedFrame>& frames = host.Frames();
+    const auto shown = std::find_if(frames.begin(), frames.end(), [&](const CapturedFrame& f) {
+      return f.time_us > before_key_us;
+    });
+    ASSERT_NE(shown, frames.end());
+    EXPECT_EQ(shown->width, view_mode ? 1024 : 640);
+    EXPECT_LT(shown->time_us - before_key_us, kStepGapUs + 1'000);
+  }
 }
 
 std::string Repeat(int count, char c) {

@@ -236,9 +236,11 @@ void Poll() {
 void PollWithoutWaiting() {
   State& s = state();
   ShowFrameIfDue();
-  s.input.received = false;
   s.generation_at_last_poll = detail::generation;
   WaitForHost(0);
+  // Input waits to be read, so the next poll follows a read: it finds news and does not wait,
+  // and a redraw that the read causes is shown before any idle wait.
+  s.input.received = true;
 }
 
 void Wait(uint64_t micros) {

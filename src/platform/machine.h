@@ -67,7 +67,8 @@ inline void Touch() {
 
 // One input poll: used by KeyPressed, ReadKey, the mouse driver's read and between Delay's slices.
 void Poll();
-// The same, but never blocking: for a poll while input is known to wait.
+// The same, but never blocking: for a poll while input is known to wait. The poll after it does
+// not block either, since the program has read input in between.
 void PollWithoutWaiting();
 // Waits this long on the host's clock, polling so that input is kept and the window stays alive.
 void Wait(uint64_t micros);
