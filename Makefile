@@ -9,8 +9,10 @@ CALLER_DIR := $(or $(PWD),$(CURDIR))
 
 .PHONY: run build test bench fuzz soak install uninstall screenshots samples deps format clean
 
+# What each command needs (scripts/install-deps names the sets): building and running only the run
+# set, the test, bench and fuzz commands add their own.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run
 
 build: deps
 	cmake --preset release
@@ -19,22 +21,26 @@ build: deps
 run: build
 	cd "$(CALLER_DIR)" && "$(CURDIR)/build/vrchovar"
 
-test: deps
+test:
+	@scripts/install-deps run test
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
 
-bench: deps
+bench:
+	@scripts/install-deps run bench
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	scripts/run-bench build/bench
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps run fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	scripts/run-fuzz build/fuzz $(FUZZ_SECONDS)
 
-soak: deps
+soak:
+	@scripts/install-deps run test
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	VRCHOVAR_SOAK_EVENTS=200000 build/test/tests/vrchovar_tests --gtest_filter='Soak*'
