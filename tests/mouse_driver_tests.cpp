@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "host/scripted/scripted_host.h"
@@ -96,6 +97,8 @@ TEST_F(MouseDriverTest, ReadGivesEachButtonOnItsOwnFlag) {
     EXPECT_EQ(right, c.right);
     EXPECT_EQ(middle, c.middle);
     mousedrv::SetButton(c.button, false);
+    MouseRead(x, y, left, right, middle);
+    EXPECT_FALSE(left || right || middle);
   }
   for (MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
     mousedrv::SetButton(button, true);
@@ -104,6 +107,53 @@ TEST_F(MouseDriverTest, ReadGivesEachButtonOnItsOwnFlag) {
   bool left = false, right = false, middle = false;
   MouseRead(x, y, left, right, middle);
   EXPECT_TRUE(left && right && middle);
+}
+
+// Changes of the left button between reads ("P" press, "R" release, "|" a read): each read
+// reports at most one change, oldest first, so no press or release goes unseen; beyond two whole
+// clicks the oldest is forgotten and the state is still the host's.
+TEST_F(MouseDriverTest, ReadReportsEveryChangeOfAButtonInTurn) {
+  MouseReset(0);
+  const struct {
+    const char* changes;
+    const char* reads;  // what each read gives: "D" down, "U" up
+  } cases[] = {
+      {"PR|||", "DUU"},       {"P|R|", "DU"},   {"PRPR||||", "DUDU"}, {"P|RP||", "DUD"},
+      {"PRPRPR||||", "DUDU"}, {"PPP|R|", "DU"}, {"PRP||R||", "DUDU"}, {"RR|", "U"},
+  };
+  for (const auto& c : cases) {
+    mousedrv::Reset();
+    MouseReset(0);
+    std::string reads;
+    for (const char* change = c.changes; *change != '\0'; ++change) {
+      if (*change != '|') {
+        mousedrv::SetButton(MouseButton::Left, *change == 'P');
+        continue;
+      }
+      uint16_t x = 0, y = 0;
+      bool left = false, right = true, middle = true;
+      MouseRead(x, y, left, right, middle);
+      reads += left ? 'D' : 'U';
+      EXPECT_FALSE(right || middle) << c.changes;
+    }
+    EXPECT_EQ(reads, c.reads) << c.changes;
+  }
+}
+
+TEST_F(MouseDriverTest, AReportedQuickPressGivesThePointerWhereItIsNow) {
+  MouseReset(0);
+  machine::OpenGraphicsScreen(640, 480, 15, kPalette);
+  PointAt(10, 20);
+  mousedrv::SetButton(MouseButton::Left, true);
+  PointAt(30, 40);
+  mousedrv::SetButton(MouseButton::Left, false);
+  PointAt(50, 60);
+  uint16_t x = 0, y = 0;
+  bool left = false, right = false, middle = false;
+  MouseRead(x, y, left, right, middle);
+  EXPECT_TRUE(left);
+  EXPECT_EQ(x, 50);
+  EXPECT_EQ(y, 60);
 }
 
 TEST_F(MouseDriverTest, ReadGivesThePointerInTheShownScreensPixelsClampedToIt) {

@@ -2,6 +2,10 @@
 // (graphics cursor shape) of interrupt 33h, over the pointer and buttons the host reports. The
 // cursor goes over each shown frame as an overlay, never into the framebuffer. Without a pointing
 // device the driver is not installed: every call returns the registers as they came.
+//
+// A read reports at most one change of each button: a press released before the program read the
+// buttons is still seen by one read, and its release by the next, while the position is always
+// the latest.
 #include "platform/mousedrv.h"
 
 #include <algorithm>
@@ -55,6 +59,11 @@ constexpr CursorShape kDefaultShape = ShapeFromPicture({
     "B",
 });
 
+constexpr size_t kButtonCount = 3;
+// Changes kept for a button: two whole clicks. Beyond that the oldest click is forgotten, so the
+// state stays the host's.
+constexpr uint8_t kMostUnreported = 4;
+
 struct DriverState {
   int counter = -1;  // the cursor is drawn only at 0
   CursorShape shape = kDefaultShape;
@@ -62,7 +71,9 @@ struct DriverState {
   int hot_y = 0;
   double pointer_x = 0.5;  // fractions of the display area
   double pointer_y = 0.5;
-  uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  uint16_t buttons = 0;  // as the last read reported them: bit 0 left, bit 1 right, bit 2 middle
+  // The changes of each button since then, not yet reported.
+  std::array<uint8_t, kButtonCount> unreported{};
   uint32_t calls = 0;
 };
 
@@ -92,12 +103,27 @@ void ResetDriver(Registers& registers) {
   registers.BX = 3;       // buttons
 }
 
+uint16_t ButtonBit(size_t button) {
+  return static_cast<uint16_t>(1u << button);
+}
+
+// The buttons with the oldest unreported change of each one applied.
+uint16_t ReportButtons() {
+  DriverState& d = Driver();
+  for (size_t button = 0; button < kButtonCount; ++button) {
+    if (d.unreported[button] == 0) continue;
+    d.buttons = static_cast<uint16_t>(d.buttons ^ ButtonBit(button));
+    --d.unreported[button];
+  }
+  return d.buttons;
+}
+
 void ReadPointer(Registers& registers) {
   machine::Poll();
   const DriverState& d = Driver();
   registers.CX = static_cast<uint16_t>(ToPixel(d.pointer_x, machine::ShownWidth()));
   registers.DX = static_cast<uint16_t>(ToPixel(d.pointer_y, machine::ShownHeight()));
-  registers.BX = d.buttons;
+  registers.BX = ReportButtons();
 }
 
 // The mask block at ES:DX: 16 screen-mask words, then 16 cursor-mask words, little-endian.
@@ -166,9 +192,14 @@ void SetPointerPixel(int x, int y) {
 }
 
 void SetButton(MouseButton button, bool down) {
-  auto bit = static_cast<uint16_t>(1u << static_cast<unsigned>(button));
-  uint16_t& buttons = Driver().buttons;
-  buttons = static_cast<uint16_t>(down ? buttons | bit : buttons & ~bit);
+  DriverState& d = Driver();
+  const auto index = static_cast<size_t>(button);
+  uint8_t& unreported = d.unreported[index];
+  const bool reported_down = (d.buttons & ButtonBit(index)) != 0;
+  const bool host_down = reported_down != (unreported % 2 == 1);
+  if (host_down == down) return;
+  ++unreported;
+  if (unreported > kMostUnreported) unreported = static_cast<uint8_t>(unreported - 2);
 }
 
 int VisibilityCounter() {

@@ -34,6 +34,10 @@ ScriptedHost& Click(ScriptedHost& host, Point point) {
       .Wait(kSettleMs);
 }
 
+ScriptedHost& QuickClick(ScriptedHost& host, Point point) {
+  return host.MoveMouse(point.x, point.y).Tap().MoveMouse(kParked.x, kParked.y).Wait(kSettleMs);
+}
+
 DrawingLog::~DrawingLog() {
   SetGraphObserver({});
 }

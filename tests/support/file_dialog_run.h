@@ -39,6 +39,8 @@ ScriptedHost& OpenSaveDialog(ScriptedHost& host);
 ScriptedHost& OpenLoadDialog(ScriptedHost& host);
 // Press and release at the point, park the mouse, and wait for the dialog to settle.
 ScriptedHost& Click(ScriptedHost& host, Point point);
+// The same with the press and its release in one batch of input.
+ScriptedHost& QuickClick(ScriptedHost& host, Point point);
 
 // The bars, texts and screen clears drawn while attached.
 struct DrawnCall {

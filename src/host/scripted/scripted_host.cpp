@@ -45,6 +45,13 @@ ScriptedHost& ScriptedHost::Release(MouseButton button) {
   return Add([button](HostInput& input) { input.ButtonChanged(button, false); });
 }
 
+ScriptedHost& ScriptedHost::Tap(MouseButton button) {
+  return Add([button](HostInput& input) {
+    input.ButtonChanged(button, true);
+    input.ButtonChanged(button, false);
+  });
+}
+
 ScriptedHost& ScriptedHost::Wait(uint64_t milliseconds) {
   script_end_us_ += milliseconds * 1000;
   return *this;

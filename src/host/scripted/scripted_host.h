@@ -52,6 +52,8 @@ class ScriptedHost final : public Host {
   ScriptedHost& MoveMouse(int x, int y);  // pixels of the screen shown when the step is due
   ScriptedHost& Press(MouseButton button = MouseButton::Left);
   ScriptedHost& Release(MouseButton button = MouseButton::Left);
+  // A press and its release in one batch of input, as a quick tap can reach a program.
+  ScriptedHost& Tap(MouseButton button = MouseButton::Left);
   ScriptedHost& Wait(uint64_t milliseconds);
   ScriptedHost& Check(std::function<void()> check);  // runs inside the program at that time
   ScriptedHost& Close();                             // the window's close button
