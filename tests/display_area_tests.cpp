@@ -2,6 +2,8 @@
 // the smooth fit, the first window size, and the pointer as a fraction of the area.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/display_area.h"
 
 namespace {
@@ -40,16 +42,36 @@ TEST(DisplayArea, EnlargesEachAxisByTheSmallestWholeFactorThatReachesTheArea) {
   EXPECT_EQ(small.height, 768);
 }
 
-TEST(DisplayArea, OpensTheLargestMultipleOf640By480ThatFits) {
-  const Size full_hd = display_area::FirstWindowSize(1920, 1050);
-  EXPECT_EQ(full_hd.width, 1280);
-  EXPECT_EQ(full_hd.height, 960);
-  const Size four_k = display_area::FirstWindowSize(3840, 2100);
-  EXPECT_EQ(four_k.width, 2560);
-  EXPECT_EQ(four_k.height, 1920);
-  const Size tiny = display_area::FirstWindowSize(600, 400);
-  EXPECT_EQ(tiny.width, 640);
-  EXPECT_EQ(tiny.height, 480);
+TEST(DisplayArea, OpensAtTheLargestWholeMultipleOrElseTheLargest4By3SizeThatFits) {
+  struct Case {
+    Size usable;
+    Size first;
+    Size minimum;
+  };
+  const Case cases[] = {
+      {{1920, 1050}, {1280, 960}, {640, 480}},   // full HD less a panel: 2x
+      {{3840, 2100}, {2560, 1920}, {640, 480}},  // 4K less a panel: 4x
+      {{1366, 768}, {1024, 768}, {640, 480}},    // a laptop: 1x would leave View mode at 0.625
+      {{1366, 720}, {960, 720}, {640, 480}},
+      {{1440, 900}, {1200, 900}, {640, 480}},
+      {{1600, 900}, {1200, 900}, {640, 480}},
+      {{1280, 960}, {1280, 960}, {640, 480}},  // exactly 2x
+      {{1280, 959}, {1276, 957}, {640, 480}},  // just short of 2x
+      {{640, 480}, {640, 480}, {640, 480}},
+      {{800, 480}, {640, 480}, {640, 480}},  // 1x is the largest 4:3 size too
+      {{600, 400}, {532, 399}, {600, 400}},  // smaller than 640 x 480
+      {{0, 0}, {640, 480}, {640, 480}},      // unknown
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.usable.width) + " x " + std::to_string(c.usable.height));
+    const Size first = display_area::FirstWindowSize(c.usable.width, c.usable.height);
+    EXPECT_EQ(first.width, c.first.width);
+    EXPECT_EQ(first.height, c.first.height);
+    EXPECT_EQ(first.width * 3, first.height * 4);
+    const Size minimum = display_area::MinimumWindowSize(c.usable.width, c.usable.height);
+    EXPECT_EQ(minimum.width, c.minimum.width);
+    EXPECT_EQ(minimum.height, c.minimum.height);
+  }
 }
 
 TEST(DisplayArea, GivesThePointerAsAFractionOfTheAreaFromThePointsCentre) {

@@ -37,8 +37,17 @@ Size WholeFactorSize(int screen_width, int screen_height, const Rect& area) {
 }
 
 Size FirstWindowSize(int usable_width, int usable_height) {
-  const int factor = std::max(1, std::min(usable_width / kBaseWidth, usable_height / kBaseHeight));
-  return {kBaseWidth * factor, kBaseHeight * factor};
+  if (usable_width <= 0 || usable_height <= 0) return {kBaseWidth, kBaseHeight};
+  const int factor = std::min(usable_width / kBaseWidth, usable_height / kBaseHeight);
+  if (factor >= 2) return {kBaseWidth * factor, kBaseHeight * factor};
+  // Whole 4 x 3 steps keep the size exactly 4:3.
+  const int steps = std::min(usable_width / 4, usable_height / 3);
+  return {4 * steps, 3 * steps};
+}
+
+Size MinimumWindowSize(int usable_width, int usable_height) {
+  if (usable_width <= 0 || usable_height <= 0) return {kBaseWidth, kBaseHeight};
+  return {std::min(kBaseWidth, usable_width), std::min(kBaseHeight, usable_height)};
 }
 
 double Fraction(int position, int window_size, int output_size, int area_start, int area_size) {

@@ -25,8 +25,13 @@ Rect Fit(int output_width, int output_height);
 // reaches the area (at least 1), before the smooth fit to the area.
 Size WholeFactorSize(int screen_width, int screen_height, const Rect& area);
 
-// The largest multiple of 640 x 480 that fits the usable desktop, 640 x 480 at least.
+// The window's first size: the largest whole multiple of 640 x 480 that fits the usable desktop;
+// where only 1x fits (or nothing) but a larger (or any) 4:3 size does, the largest 4:3 size that
+// fits instead. 640 x 480 when the desktop's size is unknown (zero).
 Size FirstWindowSize(int usable_width, int usable_height);
+
+// The smallest the window may become: 640 x 480, or the usable desktop where that is smaller.
+Size MinimumWindowSize(int usable_width, int usable_height);
 
 // A pointer at window coordinate `position` (the centre of that point) as a fraction of the area
 // along one axis: 0 at the area's first pixel, 1 past its last, outside while captured.

@@ -181,6 +181,16 @@ Size ProgramWindow::WindowSize() const {
   return {attributes.width, attributes.height};
 }
 
+std::string ProgramWindow::WindowTitle() const {
+  char* name = nullptr;
+  if (window_ == 0 || XFetchName(server_.Connection(), window_, &name) == 0 || name == nullptr) {
+    return {};
+  }
+  std::string title(name);
+  XFree(name);
+  return title;
+}
+
 Rect ProgramWindow::WindowOnDesktop() const {
   Display* connection = server_.Connection();
   Size size = WindowSize();
@@ -297,6 +307,10 @@ bool ProgramWindow::WaitForPicture(const std::function<bool(const Screenshot&)>&
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPictureStep);
   }
+}
+
+bool ProgramWindow::WaitForTitle(const std::string& title, Milliseconds timeout) {
+  return WaitUntil([&] { return WindowTitle() == title; }, timeout);
 }
 
 std::optional<std::string> ProgramWindow::ReadLine(Milliseconds timeout) {

@@ -58,6 +58,8 @@ class ProgramWindow {
   // it the keyboard focus and lets the focus settle.
   bool WaitForWindow(Milliseconds timeout = kWindowTimeout);
   Size WindowSize() const;
+  // The window's title as the window manager reads it.
+  std::string WindowTitle() const;
   // Where the window lies on the desktop.
   Rect WindowOnDesktop() const;
   // The display area in the window as it is now.
@@ -91,6 +93,8 @@ class ProgramWindow {
   // read either way, and whether it passed.
   bool WaitForPicture(const std::function<bool(const Screenshot&)>& check, Screenshot& picture,
                       Milliseconds timeout = kPictureTimeout);
+  // Waits until the window's title is this one; whether it became so within the timeout.
+  bool WaitForTitle(const std::string& title, Milliseconds timeout = kPictureTimeout);
 
   // A line of the program's standard output, or nothing within the timeout.
   std::optional<std::string> ReadLine(Milliseconds timeout = kOutputTimeout);

@@ -27,7 +27,7 @@ std::ostream& operator<<(std::ostream& out, const FirstSizeCase& size) {
 
 class WindowFirstSize : public ::testing::TestWithParam<FirstSizeCase> {};
 
-TEST_P(WindowFirstSize, IsTheLargestMultipleOf640x480ThatFitsTheDesktop) {
+TEST_P(WindowFirstSize, IsTheLargestMultipleOf640x480OrElseTheLargest4By3SizeThatFits) {
   std::unique_ptr<XServer> server = StartXServer(GetParam().desktop);
   ASSERT_TRUE(server);
   std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WindowFirstSize,
                          ::testing::Values(FirstSizeCase{{1280, 1024}, {1280, 960}},
                                            FirstSizeCase{{2000, 1500}, {1920, 1440}},
                                            FirstSizeCase{{1919, 1439}, {1280, 960}},
-                                           FirstSizeCase{{800, 600}, {640, 480}}),
+                                           FirstSizeCase{{1366, 768}, {1024, 768}},
+                                           FirstSizeCase{{800, 600}, {800, 600}}),
                          [](const ::testing::TestParamInfo<FirstSizeCase>& param_info) {
                            const Size& desktop = param_info.param.desktop;
                            return "Desktop" + std::to_string(desktop.width) + "x" +
@@ -135,6 +136,9 @@ TEST(WindowScreenshot, CtrlF5WritesTheNextNumberedPngOfTheScreenAndNeverReachesT
 
   ASSERT_TRUE(probe->Key("ctrl+F5"));
   EXPECT_EQ(WaitForPng(directory / "vrchovar-0001.png"), (Size{640, 400}));
+  // The title names the file for a while, then is the program's name again.
+  EXPECT_TRUE(probe->WaitForTitle("Vrchovar - vrchovar-0001.png")) << probe->WindowTitle();
+  EXPECT_TRUE(probe->WaitForTitle("Vrchovar")) << probe->WindowTitle();
   ASSERT_TRUE(RunProbeCommand(*probe, probe::kViewScreenKey));
   ASSERT_TRUE(probe->Key("ctrl+F5"));
   EXPECT_EQ(WaitForPng(directory / "vrchovar-0002.png"), (Size{1024, 768}));

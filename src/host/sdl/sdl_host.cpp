@@ -29,6 +29,8 @@ namespace {
 
 constexpr char kTitle[] = "Vrchovar";
 constexpr int kDefaultRefreshHz = 60;
+// How long the title names a screenshot just written.
+constexpr uint32_t kScreenshotNoteMs = 2000;
 
 // Passes input on and notes whether any reached the program.
 class RecordingInput final : public HostInput {
@@ -101,6 +103,7 @@ class SdlHost final : public Host {
   void ReportPointer(int x, int y, HostInput& input);
   void ToggleFullscreen();
   void WriteScreenshot();
+  void EndScreenshotNoteWhenDue();
   void Redraw();
   bool Minimised() const;
 
@@ -111,6 +114,8 @@ class SdlHost final : public Host {
   int windowed_width_ = 0;
   int windowed_height_ = 0;
   PointerButtons buttons_;
+  // While the title names the last screenshot: the SDL tick when it says "Vrchovar" again.
+  std::optional<uint32_t> screenshot_note_until_;
 };
 
 // Carries the button bookkeeping's answers to the program and to SDL.
@@ -155,6 +160,11 @@ bool SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   if (const std::optional<uint32_t> due_ms = buttons_.MillisUntilDue(SDL_GetTicks())) {
     timeout_us = std::min<uint64_t>(timeout_us, uint64_t{*due_ms} * 1000);
   }
+  if (screenshot_note_until_) {
+    const uint32_t now = SDL_GetTicks();
+    const uint32_t left = *screenshot_note_until_ > now ? *screenshot_note_until_ - now : 0;
+    timeout_us = std::min<uint64_t>(timeout_us, uint64_t{left} * 1000);
+  }
   if (timeout_us > 0) {
     const uint64_t timeout_ms = (timeout_us + 999) / 1000;
     pending =
@@ -170,6 +180,7 @@ bool SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   if (buttons_.FollowsDesktop()) buttons_.FollowDesktop(output, DesktopButtons());
   buttons_.EndOfBatch(output, SDL_GetTicks());
   key_filter_.EndOfBatch(recording);
+  EndScreenshotNoteWhenDue();
   return recording.delivered();
 }
 
@@ -314,7 +325,16 @@ void SdlHost::WriteScreenshot() {
   const std::vector<uint8_t> shown = ShownPixels(kept);
   if (!WritePalettedPng(path, Frame(kept.width, kept.height, shown.data(), kept.palette))) {
     std::fprintf(stderr, "vrchovar: cannot write %s\n", path.c_str());
+    return;
   }
+  SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + path).c_str());
+  screenshot_note_until_ = SDL_GetTicks() + kScreenshotNoteMs;
+}
+
+void SdlHost::EndScreenshotNoteWhenDue() {
+  if (!screenshot_note_until_ || SDL_GetTicks() < *screenshot_note_until_) return;
+  SDL_SetWindowTitle(window_, kTitle);
+  screenshot_note_until_.reset();
 }
 
 void SdlHost::Redraw() {
@@ -325,11 +345,11 @@ bool SdlHost::Minimised() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
-// The first window size: the largest multiple of 640 x 480 that fits the usable desktop.
-display_area::Size InitialWindowSize() {
+// The usable desktop of the first display; 0 x 0 when SDL cannot tell.
+display_area::Size UsableDesktop() {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return display_area::FirstWindowSize(0, 0);
-  return display_area::FirstWindowSize(usable.w, usable.h);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+  return {usable.w, usable.h};
 }
 
 // An editor, not a game: the desktop compositor stays on, the screensaver may run, and frames
@@ -371,7 +391,8 @@ std::unique_ptr<Host> OpenSdlHost(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
-  const display_area::Size size = InitialWindowSize();
+  const display_area::Size desktop = UsableDesktop();
+  const display_area::Size size = display_area::FirstWindowSize(desktop.width, desktop.height);
   // Hidden until the presenter is ready, and made for the renderer that SDL will try first, so
   // that making the renderer never remakes the window: a remade window flashes, and X may still
   // address the one it replaced.
@@ -396,6 +417,8 @@ std::unique_ptr<Host> OpenSdlHost(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
+  const display_area::Size minimum = display_area::MinimumWindowSize(desktop.width, desktop.height);
+  SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
   SDL_ShowWindow(window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableScreenSaver();
