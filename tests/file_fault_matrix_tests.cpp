@@ -109,7 +109,8 @@ class FaultRun : public ::testing::Test {
 
   // Runs the command and checks everything a failure with this code must leave; `between` runs
   // inside the program just before the command (a fault to arm, a file to change).
-  void RunFailing(Command command, int dos_code, std::function<void()> between = {}) {
+  void RunFailing(Command command, int dos_code, const std::string& reason,
+                  std::function<void()> between = {}) {
     const std::string message = Message(command, dos_code);
     ScriptedHost host;
     DrawingLog log;
@@ -123,7 +124,7 @@ class FaultRun : public ::testing::Test {
     host.Wait(500).Check([&] {
       EXPECT_TRUE(log.Drew(message)) << message;
       EXPECT_EQ(log.ClearsSince(message), 0) << "the message must stay until a key";
-      ExpectMessageOnScreen(host.LastFrame(), message);
+      ExpectMessageOnScreen(host.LastFrame(), message, reason);
       EXPECT_EQ(Heights(TheRelief), Heights(MemoryRelief()));
     });
     ExpectStillRunning(host);
@@ -147,6 +148,7 @@ struct SeamCase {
   Step step;
   int host_error;
   int dos_code;  // 0: the command never makes this call, so it succeeds and the fault stays armed
+  const char* reason = "";  // the message's second line
 };
 
 const char* StepName(Step step) {
@@ -189,6 +191,16 @@ const char* ErrorName(int host_error) {
       return "EISDIR";
     case EIO:
       return "EIO";
+    case ENAMETOOLONG:
+      return "ENAMETOOLONG";
+    case ENOTDIR:
+      return "ENOTDIR";
+    case EFBIG:
+      return "EFBIG";
+    case EPERM:
+      return "EPERM";
+    case ESHUTDOWN:
+      return "ESHUTDOWN";
   }
   return "OtherError";
 }
@@ -221,7 +233,7 @@ TEST_P(FileFaultMatrix, KeepsTheReliefTheOldFileAndTheProgramAndShowsTheCode) {
   const SeamCase& c = GetParam();
   runtime_faults::FailNext(c.step, c.host_error);
   if (c.dos_code != 0) {
-    RunFailing(c.command, c.dos_code);
+    RunFailing(c.command, c.dos_code, c.reason);
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName}) << "a stray file is left";
     EXPECT_EQ(runtime_faults::Take(c.step), 0) << "the armed call was never made";
     return;
@@ -266,31 +278,51 @@ constexpr Command kLoad = Command::Load;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileFaultMatrix,
-    ::testing::Values(
-        SeamCase{kOver, Step::Create, EACCES, 5}, SeamCase{kOver, Step::Create, EROFS, 5},
-        SeamCase{kOver, Step::Create, ENOSPC, 101}, SeamCase{kOver, Step::Create, EMFILE, 4},
-        SeamCase{kOver, Step::Write, ENOSPC, 101}, SeamCase{kOver, Step::Write, EDQUOT, 101},
-        SeamCase{kOver, Step::Write, EIO, 101}, SeamCase{kOver, Step::Flush, EIO, 101},
-        SeamCase{kOver, Step::Flush, ENOSPC, 101}, SeamCase{kOver, Step::Close, EIO, 101},
-        SeamCase{kOver, Step::Rename, EACCES, 5}, SeamCase{kOver, Step::Rename, EROFS, 5},
-        SeamCase{kOver, Step::Rename, EIO, 101}, SeamCase{kOver, Step::Open, EACCES, 0},
-        SeamCase{kOver, Step::Read, EIO, 0}, SeamCase{kNew, Step::Create, EACCES, 5},
-        SeamCase{kNew, Step::Create, ENOENT, 3}, SeamCase{kNew, Step::Write, ENOSPC, 101},
-        SeamCase{kNew, Step::Flush, EIO, 101}, SeamCase{kNew, Step::Close, EIO, 101},
-        SeamCase{kNew, Step::Rename, EACCES, 5}, SeamCase{kNew, Step::Open, EACCES, 0},
-        SeamCase{kNew, Step::Read, EIO, 0}, SeamCase{kLoad, Step::Open, EACCES, 5},
-        SeamCase{kLoad, Step::Open, ENOENT, 2}, SeamCase{kLoad, Step::Open, EMFILE, 4},
-        SeamCase{kLoad, Step::Open, ELOOP, 3}, SeamCase{kLoad, Step::Read, EIO, 100},
-        SeamCase{kLoad, Step::Read, EISDIR, 5}, SeamCase{kLoad, Step::Close, EIO, 101},
-        SeamCase{kLoad, Step::Create, EACCES, 0}, SeamCase{kLoad, Step::Write, ENOSPC, 0},
-        SeamCase{kLoad, Step::Flush, EIO, 0}, SeamCase{kLoad, Step::Rename, EACCES, 0}),
+    ::testing::Values(SeamCase{kOver, Step::Create, EACCES, 5, "pristup odepren"},
+                      SeamCase{kOver, Step::Create, EROFS, 5, "Read-only file system"},
+                      SeamCase{kOver, Step::Create, ENOSPC, 101, "disk je plny"},
+                      SeamCase{kOver, Step::Create, EMFILE, 4, "Too many open files"},
+                      SeamCase{kOver, Step::Write, ENOSPC, 101, "disk je plny"},
+                      SeamCase{kOver, Step::Write, EDQUOT, 101, "disk je plny"},
+                      SeamCase{kOver, Step::Write, EIO, 101, "Input/output error"},
+                      SeamCase{kOver, Step::Flush, EIO, 101, "Input/output error"},
+                      SeamCase{kOver, Step::Flush, ENOSPC, 101, "disk je plny"},
+                      SeamCase{kOver, Step::Close, EIO, 101, "Input/output error"},
+                      SeamCase{kOver, Step::Rename, EACCES, 5, "pristup odepren"},
+                      SeamCase{kOver, Step::Rename, EROFS, 5, "Read-only file system"},
+                      SeamCase{kOver, Step::Rename, EIO, 101, "Input/output error"},
+                      SeamCase{kOver, Step::Open, EACCES, 0}, SeamCase{kOver, Step::Read, EIO, 0},
+                      SeamCase{kNew, Step::Create, EACCES, 5, "pristup odepren"},
+                      SeamCase{kNew, Step::Create, ENOENT, 3, "slozka nelze cist"},
+                      SeamCase{kNew, Step::Write, ENOSPC, 101, "disk je plny"},
+                      SeamCase{kNew, Step::Flush, EIO, 101, "Input/output error"},
+                      SeamCase{kNew, Step::Close, EIO, 101, "Input/output error"},
+                      SeamCase{kNew, Step::Rename, EACCES, 5, "pristup odepren"},
+                      SeamCase{kNew, Step::Open, EACCES, 0}, SeamCase{kNew, Step::Read, EIO, 0},
+                      SeamCase{kLoad, Step::Open, EACCES, 5, "pristup odepren"},
+                      SeamCase{kLoad, Step::Open, EPERM, 5, "pristup odepren"},
+                      SeamCase{kLoad, Step::Open, ENOTDIR, 3, "slozka nelze cist"},
+                      SeamCase{kNew, Step::Create, ENAMETOOLONG, 3, "neplatne jmeno souboru"},
+                      SeamCase{kOver, Step::Write, EFBIG, 101, "disk je plny"},
+                      // The host's words for the rest, cut to the box.
+                      SeamCase{kOver, Step::Write, ESHUTDOWN, 101,
+                               "Cannot send after transport endpoint shu"},
+                      SeamCase{kLoad, Step::Open, ENOENT, 2, "soubor nenalezen"},
+                      SeamCase{kLoad, Step::Open, EMFILE, 4, "Too many open files"},
+                      SeamCase{kLoad, Step::Open, ELOOP, 3, "Too many levels of symbolic links"},
+                      SeamCase{kLoad, Step::Read, EIO, 100, "Input/output error"},
+                      SeamCase{kLoad, Step::Read, EISDIR, 5, "neni to soubor"},
+                      SeamCase{kLoad, Step::Close, EIO, 101, "Input/output error"},
+                      SeamCase{kLoad, Step::Create, EACCES, 0},
+                      SeamCase{kLoad, Step::Write, ENOSPC, 0}, SeamCase{kLoad, Step::Flush, EIO, 0},
+                      SeamCase{kLoad, Step::Rename, EACCES, 0}),
     [](const ::testing::TestParamInfo<SeamCase>& test) { return CaseName(test.param); });
 
 using FileHostFailure = FaultRun;
 
 TEST_F(FileHostFailure, SaveUnderTheNameOfADirectoryLeavesTheDirectoryAlone) {
   std::filesystem::create_directory("fresh.rds");
-  RunFailing(Command::SaveUnderNewName, 5);
+  RunFailing(Command::SaveUnderNewName, 5, "neni to soubor");
   EXPECT_TRUE(std::filesystem::is_directory("fresh.rds"));
   EXPECT_TRUE(std::filesystem::is_empty("fresh.rds"));
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"fresh.rds", kOldName}));
@@ -315,7 +347,7 @@ TEST_F(FileHostFailure, LoadOfAListedFileThatBecameADirectoryChangesNothing) {
   Click(host, LinePoint(2));
   host.Wait(500).Check([&] {
     EXPECT_TRUE(log.Drew(message));
-    ExpectMessageOnScreen(host.LastFrame(), message);
+    ExpectMessageOnScreen(host.LastFrame(), message, "neni to soubor");
   });
   ExpectStillRunning(host);
   host.Key(Key::Escape);
@@ -325,6 +357,55 @@ TEST_F(FileHostFailure, LoadOfAListedFileThatBecameADirectoryChangesNothing) {
   EXPECT_EQ(ReadBytes("zz.rds/inner.rds"), ImageBytes(FileRelief()));
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{kOldName, "zz.rds"}));
 }
+
+// The reasons that real files give where root meets them too (the short file, the missing file
+// and the refused permission are in the hostile directory's tests): each on the message's second
+// line, and the program goes on.
+struct RealReasonCase {
+  const char* name;
+  std::function<void()> between;  // inside the program, after the dialog has listed the files
+  std::string typed;              // the new name typed after "Novy"
+  std::string message;
+  std::string reason;
+};
+
+void PrintTo(const RealReasonCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FileFailureReason : public FaultRun, public ::testing::WithParamInterface<RealReasonCase> {};
+
+TEST_P(FileFailureReason, IsTheMessagesSecondLine) {
+  const RealReasonCase& c = GetParam();
+  ScriptedHost host;
+  DrawingLog log;
+  StartInEditMode(host);
+  log.Attach(host);
+  OpenSaveDialog(host);
+  host.Check(c.between);
+  Click(host, file_dialog::kNew);
+  host.Text(c.typed).Key(Key::Enter).Wait(kSettleMs + 500).Check([&] {
+    EXPECT_TRUE(log.Drew(c.message)) << c.message;
+    ExpectMessageOnScreen(host.LastFrame(), c.message, c.reason);
+  });
+  host.Text(" ").Wait(200).Text("g").Wait(200).Check([] { EXPECT_TRUE(PolygonMode); });
+  host.Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  EXPECT_EQ(LineCount(::testing::internal::GetCapturedStderr()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileFailureReason,
+    ::testing::Values(RealReasonCase{"NothingBeforeTheExtension", [] {}, "",
+                                     "Soubor nelze ulozit (chyba 3)", "neplatne jmeno souboru"},
+                      RealReasonCase{
+                          "TheFolderWasRemoved",
+                          [] { std::filesystem::remove_all(std::filesystem::current_path()); },
+                          kNewName, "Soubor nelze ulozit (chyba 3)", "slozka nelze cist"}),
+    [](const ::testing::TestParamInfo<RealReasonCase>& test) {
+      return std::string(test.param.name);
+    });
 
 // The chooser can give no name with a slash in it, so the typed files take one directly.
 TEST_F(FileHostFailure, APathThroughAFileIsPathNotFoundForReadingAndWriting) {
@@ -352,7 +433,8 @@ TEST_F(FileHostFailure, SaveStoppedByTheFileSizeLimitKeepsTheOldFile) {
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
   const rlimit limited{8192, original.rlim_max};
-  RunFailing(Command::SaveOverListedFile, 101, [limited] { setrlimit(RLIMIT_FSIZE, &limited); });
+  RunFailing(Command::SaveOverListedFile, 101, "disk je plny",
+             [limited] { setrlimit(RLIMIT_FSIZE, &limited); });
   setrlimit(RLIMIT_FSIZE, &original);
   sigaction(SIGXFSZ, &previous, nullptr);
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName});
@@ -375,7 +457,7 @@ TEST(FileHostFailureOnAFullFileSystem, SaveLeavesNoFileAndShowsError101) {
   RunCommand(host, Command::SaveUnderNewName);
   host.Wait(500).Check([&] {
     EXPECT_TRUE(log.Drew(message));
-    ExpectMessageOnScreen(host.LastFrame(), message);
+    ExpectMessageOnScreen(host.LastFrame(), message, "disk je plny");
   });
   ExpectStillRunning(host);
   host.Key(Key::Escape);

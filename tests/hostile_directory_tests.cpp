@@ -248,7 +248,7 @@ TEST(HostileDirectory, ListsOnlyRegularFilesAndNeverOpensOrWritesThroughTheOther
   for (const char* refused : {"pipe", "dir", "dirlink"}) {
     SaveUnderTypedName(host, refused).Wait(200).Check([&] {
       EXPECT_EQ(log.ClearsSince("Soubor nelze ulozit (chyba 5)"), 0) << refused;
-      ExpectMessageOnScreen(host.LastFrame(), "Soubor nelze ulozit (chyba 5)");
+      ExpectMessageOnScreen(host.LastFrame(), "Soubor nelze ulozit (chyba 5)", "neni to soubor");
     });
     host.Text(" ").Wait(200);
   }
@@ -281,6 +281,7 @@ struct ChangeCase {
   // Done to "b.rds" after the list is drawn; a FIFO made here is held open until the test ends.
   std::function<void(std::optional<HeldFifo>& fifo)> change;
   int dos_code;
+  const char* reason;  // the message's second line
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* os) {
@@ -320,7 +321,7 @@ TEST_P(ListedFileChanged, BeforeItsClickFailsTheLoadAndLosesNothing) {
   Click(host, LinePoint(2));
   host.Wait(300).Check([&] {
     EXPECT_TRUE(log.Drew(message)) << message;
-    ExpectMessageOnScreen(host.LastFrame(), message);
+    ExpectMessageOnScreen(host.LastFrame(), message, c.reason);
     EXPECT_EQ(Heights(TheRelief), Heights(MemoryRelief()));
   });
   host.Text(" ").Wait(200).Text("g").Wait(200).Check([] { EXPECT_TRUE(PolygonMode); });
@@ -337,32 +338,33 @@ TEST_P(ListedFileChanged, BeforeItsClickFailsTheLoadAndLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListedFileChanged,
     ::testing::Values(
-        ChangeCase{"Removed", [](auto&) { fs::remove("b.rds"); }, 2},
+        ChangeCase{"Removed", [](auto&) { fs::remove("b.rds"); }, 2, "soubor nenalezen"},
         ChangeCase{"BecameADirectory",
                    [](auto&) {
                      fs::remove("b.rds");
                      fs::create_directory("b.rds");
                    },
-                   5},
+                   5, "neni to soubor"},
         ChangeCase{"BecameAFifo",
                    [](std::optional<HeldFifo>& fifo) {
                      fs::remove("b.rds");
                      fifo.emplace("b.rds");
                    },
-                   5},
+                   5, "neni to soubor"},
         ChangeCase{"BecameADanglingLink",
                    [](auto&) {
                      fs::remove("b.rds");
                      fs::create_symlink("gone.rds", "b.rds");
                    },
-                   2},
+                   2, "soubor nenalezen"},
         ChangeCase{"BecameALinkToADirectory",
                    [](auto&) {
                      fs::remove("b.rds");
                      fs::create_directory_symlink(".", "b.rds");
                    },
-                   5},
-        ChangeCase{"BecameShort", [](auto&) { fs::resize_file("b.rds", 100); }, 100},
+                   5, "neni to soubor"},
+        ChangeCase{"BecameShort", [](auto&) { fs::resize_file("b.rds", 100); }, 100,
+                   "soubor je kratsi nez relief"},
         // Root reads a file of mode 000 all the same: the seam refuses the open as the host
         // would refuse anyone else.
         ChangeCase{"LostItsReadPermission",
@@ -371,9 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
                      if (geteuid() == 0)
                        runtime_faults::FailNext(runtime_faults::Step::Open, EACCES);
                    },
-                   5},
+                   5, "pristup odepren"},
         ChangeCase{"CannotBeReadFromTheDisk",
-                   [](auto&) { runtime_faults::FailNext(runtime_faults::Step::Read, EIO); }, 100}),
+                   [](auto&) { runtime_faults::FailNext(runtime_faults::Step::Read, EIO); }, 100,
+                   "Input/output error"}),
     [](const ::testing::TestParamInfo<ChangeCase>& test) {
       return std::string(test.param.description);
     });

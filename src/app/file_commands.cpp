@@ -1,9 +1,9 @@
 // The save and load commands: the file chooser gives a name, then one record of 11,616 bytes, the
 // relief's file image, goes to or comes from that file. A failing step does not end the program:
-// the relief in memory stays as it was, the user sees the DOS error code and standard error gets
-// the host's reason. A save replaces the old file only once the new one is complete (the runtime's
-// Rewrite writes beside it and Close renames), and a load touches the relief only after the whole
-// record has been read.
+// the relief in memory stays as it was, the user sees the DOS error code and the reason, and
+// standard error gets the host's words. A save replaces the old file only once the new one is
+// complete (the runtime's Rewrite writes beside it and Close renames), and a load touches the
+// relief only after the whole record has been read.
 #include "app/file_commands.h"
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/file_error_message.h"
+#include "app/file_failure_reason.h"
 #include "platform/typed_files.h"
 #include "state/globals.h"
 #include "state/relief.h"
@@ -23,6 +24,7 @@ namespace {
 struct FileFailure {
   int16_t code = 0;
   std::string reason;
+  IOErrorCause cause;
 };
 
 // The first failure of the file steps just run, if any. While a failure is pending the runtime
@@ -31,7 +33,7 @@ struct FileFailure {
 std::optional<FileFailure> TakeFailure() {
   const int16_t code = IOResult();
   if (code == 0) return std::nullopt;
-  return FileFailure{code, LastIOErrorReason()};
+  return FileFailure{code, LastIOErrorReason(), LastIOErrorCause()};
 }
 
 std::optional<FileFailure> WriteReliefFile() {
@@ -56,7 +58,8 @@ void ReportFailure(std::string_view message, std::string_view action, const File
   std::fprintf(stderr, "vrchovar: %.*s failed (DOS error %d): %s\n",
                static_cast<int>(action.size()), action.data(), failure.code,
                failure.reason.c_str());
-  ShowFileErrorMessage(std::string(message) + " (chyba " + std::to_string(failure.code) + ")");
+  ShowFileErrorMessage(std::string(message) + " (chyba " + std::to_string(failure.code) + ")",
+                       FailureReasonLine(failure.cause));
 }
 
 }  // namespace

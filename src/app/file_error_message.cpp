@@ -2,6 +2,7 @@
 // began after the message appeared (the click that picked the file may still be held).
 #include "app/file_error_message.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "mouse/mouse.h"
@@ -14,16 +15,29 @@ constexpr int CharacterWidth = 8;
 constexpr int Padding = 8;
 constexpr int BoxRight = 634;
 constexpr int16_t BoxTop = 345;
-constexpr int16_t BoxBottom = 365;
+constexpr int BoxBottomOfOneLine = 365;
 constexpr int16_t TextTop = 351;
+constexpr int LineHeight = 10;
+// The widest line the box takes: a longer reason is cut.
+constexpr size_t MostCharacters = 40;
 
-void DrawMessage(std::string_view text) {
-  const int width = static_cast<int>(text.size()) * CharacterWidth + 2 * Padding;
+// The box grows to the left for the longer line and down for the reason.
+void DrawMessage(std::string_view text, std::string_view reason) {
+  const std::string_view shown_reason = reason.substr(0, MostCharacters);
+  const size_t characters = std::max(text.size(), shown_reason.size());
+  const int width = static_cast<int>(characters) * CharacterWidth + 2 * Padding;
   const int left = BoxRight + 1 - width;
+  const int lines = shown_reason.empty() ? 1 : 2;
+  const int bottom = BoxBottomOfOneLine + (lines - 1) * LineHeight;
   SetFillStyle(SolidFill, 7);
-  Bar(static_cast<int16_t>(left), BoxTop, static_cast<int16_t>(BoxRight), BoxBottom);
+  Bar(static_cast<int16_t>(left), BoxTop, static_cast<int16_t>(BoxRight),
+      static_cast<int16_t>(bottom));
   SetColor(0);
   OutTextXY(static_cast<int16_t>(left + Padding), TextTop, text);
+  if (!shown_reason.empty()) {
+    OutTextXY(static_cast<int16_t>(left + Padding), static_cast<int16_t>(TextTop + LineHeight),
+              shown_reason);
+  }
 }
 
 bool LeftButtonDown() {
@@ -61,9 +75,9 @@ void WaitForKeyOrClick() {
 
 }  // namespace
 
-void ShowFileErrorMessage(std::string_view text) {
+void ShowFileErrorMessage(std::string_view text, std::string_view reason) {
   MouseHide();
-  DrawMessage(text);
+  DrawMessage(text, reason);
   MouseShow();
   WaitForKeyOrClick();
 }

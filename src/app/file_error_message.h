@@ -1,7 +1,8 @@
 // The message that a save or a load failed, in the file chooser's style: a grey box with black
-// text over the lower right of the picture, shown until a key or a left click.
+// text over the lower right of the picture, the failure on the first line and its reason on the
+// second, shown until a key or a left click.
 #pragma once
 
 #include <string_view>
 
-void ShowFileErrorMessage(std::string_view text);
+void ShowFileErrorMessage(std::string_view text, std::string_view reason);

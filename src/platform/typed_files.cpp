@@ -37,6 +37,7 @@ struct IoState {
   bool checks = true;
   int16_t result = 0;  // the pending error while checks are off, until IOResult reads it
   std::string reason;
+  IOErrorCause cause;
   // Every open file, with the temporary file of an unfinished rewrite ("" for a reading).
   std::map<int, std::string> open;
 };
@@ -113,15 +114,18 @@ int DosCode(int host_error, Step step, const std::string& name) {
 }
 
 // A failed operation: a runtime error with checks on, the pending error with them off.
-void Fail(const TypedFile& file, std::string_view operation, int code, std::string_view why) {
+void Fail(const TypedFile& file, std::string_view operation, int code, std::string_view why,
+          IOErrorKind kind = IOErrorKind::Other) {
   std::string where = std::string(operation) + " " + file.name;
   Io().reason = where + ": " + std::string(why);
+  Io().cause = {kind, std::string(why)};
   if (Io().checks) RunError(code, where);
   Io().result = static_cast<int16_t>(code);
 }
 
 void FailHost(const TypedFile& file, std::string_view operation, Step step, int host_error) {
-  Fail(file, operation, DosCode(host_error, step, file.name), file_system::ErrorText(host_error));
+  const int code = DosCode(host_error, step, file.name);
+  Fail(file, operation, code, file_system::ErrorText(host_error), IOErrorKindOf(host_error, code));
 }
 
 // The host calls, each of which first takes the fault armed for its step by the tests.
@@ -219,19 +223,20 @@ void Reset(TypedFile& file, size_t record_size) {
   if (ErrorPending()) return;
   Release(file);
   file.record_size = record_size;
-  if (!ValidName(file.name)) return Fail(file, "Reset", kPathNotFound, "invalid file name");
+  if (!ValidName(file.name))
+    return Fail(file, "Reset", kPathNotFound, "invalid file name", IOErrorKind::InvalidName);
   // Only a regular file is ever opened: opening a FIFO or a device could block or act on it.
   file_system::Status status;
   if (int error = file_system::StatusOf(file.name, status))
     return FailHost(file, "Reset", Step::Open, error);
   if (status.kind != file_system::Kind::Regular)
-    return Fail(file, "Reset", kAccessDenied, "not a regular file");
+    return Fail(file, "Reset", kAccessDenied, "not a regular file", IOErrorKind::NotAFile);
   Handle handle = kNoFile;
   if (int error = OpenForReading(file.name, handle))
     return FailHost(file, "Reset", Step::Open, error);
   if (file_system::StatusOf(handle, status) != 0 || status.kind != file_system::Kind::Regular) {
     file_system::Close(handle);
-    return Fail(file, "Reset", kAccessDenied, "not a regular file");
+    return Fail(file, "Reset", kAccessDenied, "not a regular file", IOErrorKind::NotAFile);
   }
   Opened(file, handle, "");
 }
@@ -240,13 +245,14 @@ void Rewrite(TypedFile& file, size_t record_size) {
   if (ErrorPending()) return;
   Release(file);
   file.record_size = record_size;
-  if (!ValidName(file.name)) return Fail(file, "Rewrite", kPathNotFound, "invalid file name");
+  if (!ValidName(file.name))
+    return Fail(file, "Rewrite", kPathNotFound, "invalid file name", IOErrorKind::InvalidName);
   std::string target = file_system::ResolvedPath(file.name);
   file_system::Status existing;
   bool replacing = file_system::StatusOf(target, existing) == 0;
   if (replacing) {
     if (existing.kind != file_system::Kind::Regular)
-      return Fail(file, "Rewrite", kAccessDenied, "not a regular file");
+      return Fail(file, "Rewrite", kAccessDenied, "not a regular file", IOErrorKind::NotAFile);
     // A file that may not be written is not replaced either.
     if (int error = file_system::CheckWritable(target))
       return FailHost(file, "Rewrite", Step::Create, error);
@@ -269,7 +275,9 @@ void Read(TypedFile& file, std::span<uint8_t> record) {
     size_t count = 0;
     if (int error = ReadSome(file.descriptor, std::span(buffer).subspan(filled), count))
       return FailHost(file, "Read", Step::Read, error);
-    if (count == 0) return Fail(file, "Read", kDiskReadError, "the file ends inside the record");
+    if (count == 0)
+      return Fail(file, "Read", kDiskReadError, "the file ends inside the record",
+                  IOErrorKind::ShortFile);
     filled += count;
   }
   std::copy(buffer.begin(), buffer.end(), record.begin());
@@ -326,6 +334,10 @@ std::string LastIOErrorReason() {
   return Io().reason;
 }
 
+IOErrorCause LastIOErrorCause() {
+  return Io().cause;
+}
+
 namespace typed_files {
 
 void CloseAll() {
@@ -338,6 +350,7 @@ void Reset() {
   Io().checks = true;
   Io().result = 0;
   Io().reason.clear();
+  Io().cause = {};
 }
 
 }  // namespace typed_files

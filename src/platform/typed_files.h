@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/io_error_kind.h"
 
 // A typed file whose records are blocks of record_size bytes.
 struct TypedFile {
@@ -33,6 +34,12 @@ void SetIOChecks(bool enabled);
 int16_t IOResult();
 // The host's words for the last file error, for a line on standard error.
 std::string LastIOErrorReason();
+// Why the last file error happened: its kind, and the host's or the runtime's words for it.
+struct IOErrorCause {
+  IOErrorKind kind = IOErrorKind::None;
+  std::string words;
+};
+IOErrorCause LastIOErrorCause();
 
 namespace typed_files {
 
