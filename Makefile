@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc)
 # The shell's working directory, also under `make -C`: where `make run` starts the program.
 CALLER_DIR := $(or $(PWD),$(CURDIR))
 
-.PHONY: run build test bench fuzz soak install uninstall screenshots samples deps format clean
+.PHONY: run build test bench fuzz soak install uninstall screenshots samples deps format clean \
+	web web-serve
 
 # What each command needs (scripts/install-deps names the sets): building and running only the run
 # set, the test, bench and fuzz commands add their own.
@@ -44,6 +45,20 @@ soak:
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	VRCHOVAR_SOAK_EVENTS=200000 build/test/tests/vrchovar_tests --gtest_filter='Soak*'
+
+# The program in a web page: build/web/ holds the page, the .js and the .wasm. The fonts come from
+# the release build's generator; emscripten's tools need Debian's acorn beside any node.
+WEB_PORT ?= 8000
+web: deps
+	cmake --preset release
+	cmake --build --preset release --target vrchovar_fonts
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B build/web-build -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DVRCHOVAR_FONT_SOURCE=$(CURDIR)/build/generated/fonts_generated.cpp
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS)
+
+web-serve: web
+	@echo "Vrchovar in a browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
 # The README's pictures and the sample reliefs, made by the program itself on the scripted host.
 screenshots: build

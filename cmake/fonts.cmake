@@ -49,3 +49,5 @@ add_custom_command(
   COMMENT "Generating the fonts from the console and stroked font packages"
   VERBATIM)
 set(VRCHOVAR_FONT_SOURCES ${VRCHOVAR_FONT_OUTPUT})
+# The fonts alone, for the browser build, whose compiler cannot build the native generator.
+add_custom_target(vrchovar_fonts DEPENDS ${VRCHOVAR_FONT_OUTPUT})

@@ -37,14 +37,15 @@ constexpr ScreenMode kVgaHiMode{640, 480, 15, &kPalette16};
 constexpr ScreenMode kSvgaMode4{1024, 768, 255, &kPalette256};
 
 // Everything else the library keeps between calls, so that ResetGraph is two assignments. At
-// namespace scope and constant-initialised, so that reaching it costs no guard.
+// namespace scope, so that reaching it costs no guard (not constinit: the browser build's C++
+// library has no constant-expression vector).
 struct Library {
   int16_t result = grOk;
   std::vector<std::string> user_drivers;  // upper-case names; number = 11 + index
   std::vector<std::string> user_fonts;
 };
 
-constinit Library library;
+Library library;
 
 // Kept apart from the library's state: a test sets it before the run that resets the library.
 GraphObserver& observer() {

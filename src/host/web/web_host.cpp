@@ -1,0 +1,318 @@
+// The browser host over emscripten's HTML5 API. The page's event handlers run while the program
+// waits; they note what happened in a queue (acting at once only where the browser asks for it:
+// fullscreen needs the key's own handler) and wake the wait, which hands the queue to the program.
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/cursor_overlay.h"
+#include "host/display_area.h"
+#include "host/key_text_filter.h"
+#include "host/web/web_host_keys.h"
+#include "host/web/web_page.h"
+
+namespace {
+
+// Browsers deliver pointer moves once per display frame (16.7 ms at 60 Hz), a little early or
+// late; a shorter frame interval lets every move be shown in the display frame it came in.
+constexpr uint64_t kFrameIntervalMicros = 12'000;
+// A program that never waits still lets the page paint and handle events this often.
+constexpr uint64_t kLongestRunMicros = 16'000;
+// Files made by the program can be read back: the browser's file system starts with no
+// permissions at all.
+constexpr mode_t kFileCreationMask = 022;
+
+// One thing the page reported, kept until the program next asks for input.
+struct PageEvent {
+  enum class Kind { kKey, kOtherKey, kTakenKey, kPointer, kButton };
+  Kind kind = Kind::kOtherKey;
+  Key key = Key::Escape;
+  Modifiers modifiers;
+  bool right_alt = false;
+  char32_t layout_character = 0;
+  char32_t text = 0;
+  double x = 0;
+  double y = 0;
+  MouseButton button = MouseButton::Left;
+  bool down = false;
+};
+
+std::optional<MouseButton> ButtonFromBrowser(unsigned short button) {
+  switch (button) {
+    case 0:
+      return MouseButton::Left;
+    case 1:
+      return MouseButton::Middle;
+    case 2:
+      return MouseButton::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
+// 0xAARRGGBB colours as the bytes R, G, B, A in memory, opaque.
+Palette RgbaPalette(const Palette& palette) {
+  Palette rgba;
+  for (size_t i = 0; i < palette.size(); ++i) {
+    const uint32_t colour = palette[i];
+    rgba[i] =
+        0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+  }
+  return rgba;
+}
+
+class WebPageHost final : public WebHost {
+ public:
+  WebPageHost();
+  ~WebPageHost() override;
+
+  void ShowFrame(const Frame& frame) override;
+  bool WaitEvents(HostInput& input, uint64_t timeout_us) override;
+  uint64_t NowMicros() override;
+  uint64_t TimeOfDayMicros() override;
+  uint64_t FrameIntervalMicros() override { return kFrameIntervalMicros; }
+  bool PointingDevicePresent() override { return true; }
+
+ private:
+  static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* host);
+  static EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void* host);
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* host);
+  static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* host);
+  static EM_BOOL OnFullscreenChange(int, const EmscriptenFullscreenChangeEvent*, void* host);
+
+  bool KeyDown(const EmscriptenKeyboardEvent& event);
+  bool Mouse(int type, const EmscriptenMouseEvent& event);
+  void Queue(PageEvent event);
+  void Deliver(const PageEvent& event, HostInput& input);
+  void Layout();
+  void Suspend(int timeout_ms);
+
+  std::vector<PageEvent> queue_;
+  KeyTextFilter key_filter_;
+  bool left_alt_held_ = false;
+  bool right_alt_held_ = false;
+  std::vector<uint8_t> rgba_;
+  int frame_width_ = 0;
+  int frame_height_ = 0;
+  web_page::AreaSize area_size_;
+  display_area::Rect area_;
+  int output_width_ = 0;
+  int output_height_ = 0;
+  uint64_t last_suspended_us_ = 0;
+};
+
+WebPageHost::WebPageHost() {
+  umask(kFileCreationMask);
+  const char* canvas = web_page::kCanvasSelector;
+  const char* area = web_page::kAreaSelector;
+  emscripten_set_keydown_callback(canvas, this, true, OnKeyDown);
+  emscripten_set_keyup_callback(canvas, this, true, OnKeyUp);
+  emscripten_set_mousedown_callback(area, this, true, OnMouse);
+  emscripten_set_mouseup_callback(area, this, true, OnMouse);
+  emscripten_set_mousemove_callback(area, this, true, OnMouse);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnResize);
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true,
+                                           OnFullscreenChange);
+  Layout();
+  last_suspended_us_ = NowMicros();
+}
+
+WebPageHost::~WebPageHost() {
+  emscripten_html5_remove_all_event_listeners();
+}
+
+void WebPageHost::ShowFrame(const Frame& frame) {
+  const Palette rgba_palette = RgbaPalette(*frame.palette);
+  const Frame rgba_frame(frame.width, frame.height, frame.pixels, &rgba_palette, frame.cursor);
+  rgba_.resize(static_cast<size_t>(frame.width * frame.height) * 4);
+  ConvertShownFrame(rgba_frame, reinterpret_cast<uint32_t*>(rgba_.data()), frame.width);
+  const bool new_size = frame.width != frame_width_ || frame.height != frame_height_;
+  frame_width_ = frame.width;
+  frame_height_ = frame.height;
+  web_page::PaintFrame(rgba_.data(), frame.width, frame.height);
+  if (new_size) Layout();
+}
+
+bool WebPageHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
+  if (queue_.empty() && timeout_us > 0) {
+    Suspend(static_cast<int>(std::min<uint64_t>((timeout_us + 999) / 1000, 1000)));
+  } else if (NowMicros() - last_suspended_us_ >= kLongestRunMicros) {
+    Suspend(0);
+  }
+  std::vector<PageEvent> events;
+  events.swap(queue_);
+  for (const PageEvent& event : events) Deliver(event, input);
+  key_filter_.EndOfBatch(input);
+  return !events.empty();
+}
+
+uint64_t WebPageHost::NowMicros() {
+  const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(since_start).count());
+}
+
+uint64_t WebPageHost::TimeOfDayMicros() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count());
+}
+
+void WebPageHost::Suspend(int timeout_ms) {
+  web_page::WaitForPageEvent(timeout_ms);
+  last_suspended_us_ = NowMicros();
+}
+
+EM_BOOL WebPageHost::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
+  return static_cast<WebPageHost*>(host)->KeyDown(*event);
+}
+
+EM_BOOL WebPageHost::OnKeyUp(int, const EmscriptenKeyboardEvent* event, void* host) {
+  auto& self = *static_cast<WebPageHost*>(host);
+  const std::string_view code = event->code;
+  if (code == "AltLeft") self.left_alt_held_ = false;
+  if (code == "AltRight") self.right_alt_held_ = false;
+  return false;
+}
+
+EM_BOOL WebPageHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* host) {
+  return static_cast<WebPageHost*>(host)->Mouse(type, *event);
+}
+
+EM_BOOL WebPageHost::OnResize(int, const EmscriptenUiEvent*, void* host) {
+  static_cast<WebPageHost*>(host)->Layout();
+  return false;
+}
+
+EM_BOOL WebPageHost::OnFullscreenChange(int, const EmscriptenFullscreenChangeEvent*, void* host) {
+  static_cast<WebPageHost*>(host)->Layout();
+  return false;
+}
+
+// Returns whether the browser must not act on the key itself. Keys with the system's own modifier
+// and Ctrl+Shift combinations stay the browser's.
+bool WebPageHost::KeyDown(const EmscriptenKeyboardEvent& event) {
+  const std::string_view code = event.code;
+  const std::string_view key_value = event.key;
+  if (code == "AltLeft") left_alt_held_ = true;
+  if (code == "AltRight") right_alt_held_ = true;
+  if (event.metaKey || (event.ctrlKey && event.shiftKey && !event.altKey)) return false;
+  const std::optional<Key> key = web_host::KeyFromCode(code, key_value);
+  PageEvent noted;
+  if (!key) {
+    Queue(noted);
+    return false;
+  }
+  const Modifiers modifiers =
+      web_host::ModifiersOf(code, key_value, event.shiftKey, event.ctrlKey, event.altKey);
+  const bool enter = *key == Key::Enter || *key == Key::KeypadEnter;
+  noted.kind = PageEvent::Kind::kTakenKey;
+  if (*key == Key::F11 || (enter && modifiers.alt)) {
+    if (!event.repeat) web_page::ToggleFullscreen();
+    Queue(noted);
+    return true;
+  }
+  if (*key == Key::F5 && modifiers.ctrl && !modifiers.alt) {
+    if (!event.repeat) web_page::DownloadScreenshot();
+    Queue(noted);
+    return true;
+  }
+  noted.kind = PageEvent::Kind::kKey;
+  noted.key = *key;
+  noted.modifiers = modifiers;
+  noted.right_alt = right_alt_held_ && !left_alt_held_;
+  noted.layout_character = web_host::LayoutCharacter(key_value);
+  noted.text = web_host::TypedCharacter(key_value);
+  Queue(noted);
+  return true;
+}
+
+bool WebPageHost::Mouse(int type, const EmscriptenMouseEvent& event) {
+  PageEvent noted;
+  noted.kind = PageEvent::Kind::kPointer;
+  const int window_width = static_cast<int>(area_size_.css_width);
+  const int window_height = static_cast<int>(area_size_.css_height);
+  noted.x = display_area::Fraction(static_cast<int>(event.targetX), window_width, output_width_,
+                                   area_.x, area_.width);
+  noted.y = display_area::Fraction(static_cast<int>(event.targetY), window_height, output_height_,
+                                   area_.y, area_.height);
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    const std::optional<MouseButton> button = ButtonFromBrowser(event.button);
+    if (!button) return false;
+    noted.kind = PageEvent::Kind::kButton;
+    noted.button = *button;
+    noted.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  }
+  Queue(noted);
+  return type != EMSCRIPTEN_EVENT_MOUSEMOVE;
+}
+
+void WebPageHost::Queue(PageEvent event) {
+  queue_.push_back(event);
+  web_page::WakeFromEvent();
+}
+
+void WebPageHost::Deliver(const PageEvent& event, HostInput& input) {
+  switch (event.kind) {
+    case PageEvent::Kind::kKey:
+      key_filter_.KeyDown(input, event.key, event.modifiers, event.right_alt,
+                          event.layout_character);
+      if (event.text != 0) key_filter_.Text(input, event.text);
+      break;
+    case PageEvent::Kind::kOtherKey:
+      key_filter_.OtherKeyDown(input);
+      break;
+    case PageEvent::Kind::kTakenKey:
+      key_filter_.KeyTakenByHost(input);
+      break;
+    case PageEvent::Kind::kPointer:
+      input.PointerMoved(event.x, event.y);
+      break;
+    case PageEvent::Kind::kButton:
+      input.PointerMoved(event.x, event.y);
+      input.ButtonChanged(event.button, event.down);
+      break;
+  }
+}
+
+// The canvas in the largest 4:3 area of the page's area, in device pixels: a drawing buffer of
+// whole multiples of the screen, which the browser fits to the area.
+void WebPageHost::Layout() {
+  area_size_ = web_page::MeasureArea();
+  const double ratio = area_size_.device_pixel_ratio;
+  output_width_ = static_cast<int>(area_size_.css_width * ratio);
+  output_height_ = static_cast<int>(area_size_.css_height * ratio);
+  area_ = display_area::Fit(output_width_, output_height_);
+  if (frame_width_ == 0) return;
+  const display_area::Size buffer =
+      display_area::WholeFactorSize(frame_width_, frame_height_, area_);
+  web_page::PlaceCanvas(area_.x / ratio, area_.y / ratio, area_.width / ratio, area_.height / ratio,
+                        buffer.width, buffer.height);
+}
+
+}  // namespace
+
+std::unique_ptr<WebHost> WebHost::Open(std::string& error) {
+  double width = 0;
+  double height = 0;
+  if (emscripten_get_element_css_size(web_page::kCanvasSelector, &width, &height) !=
+      EMSCRIPTEN_RESULT_SUCCESS) {
+    error = "the page has no canvas";
+    return nullptr;
+  }
+  return std::make_unique<WebPageHost>();
+}
+
+void WebHost::EndRun(int exit_code) {
+  emscripten_force_exit(exit_code);
+  __builtin_unreachable();
+}

@@ -1,0 +1,117 @@
+// The page's side of the browser host, in JavaScript: the kept frame lives in a canvas of the
+// screen's own size (Module.vrchovarFrame, which the page's tests read back), the visible canvas
+// shows it enlarged by whole factors, and a wait is a promise that a timer or an event resolves.
+#include "host/web/web_page.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+namespace web_page {
+namespace {
+
+// clang-format off
+EM_JS(void, PlaceCanvasJs, (double x, double y, double width, double height, int buffer_width,
+                            int buffer_height), {
+  const canvas = document.querySelector('#screen');
+  canvas.style.left = x + 'px';
+  canvas.style.top = y + 'px';
+  canvas.style.width = width + 'px';
+  canvas.style.height = height + 'px';
+  if (canvas.width !== buffer_width) canvas.width = buffer_width;
+  if (canvas.height !== buffer_height) canvas.height = buffer_height;
+  if (Module.vrchovarRepaint) Module.vrchovarRepaint();
+});
+
+EM_JS(void, PaintFrameJs, (const uint8_t* rgba, int width, int height), {
+  if (!Module.vrchovarFrame) {
+    Module.vrchovarFrame = document.createElement('canvas');
+    Module.vrchovarRepaint = () => {
+      const canvas = document.querySelector('#screen');
+      const context = canvas.getContext('2d', {alpha: false});
+      context.imageSmoothingEnabled = false;
+      context.drawImage(Module.vrchovarFrame, 0, 0, canvas.width, canvas.height);
+    };
+  }
+  const frame = Module.vrchovarFrame;
+  if (frame.width !== width) frame.width = width;
+  if (frame.height !== height) frame.height = height;
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  frame.getContext('2d', {willReadFrequently: true}).putImageData(
+      new ImageData(pixels, width, height), 0, 0);
+  Module.vrchovarRepaint();
+});
+
+EM_JS(void, ToggleFullscreenJs, (), {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else {
+    document.querySelector('#area').requestFullscreen().catch(() => {});
+  }
+});
+
+EM_JS(void, DownloadScreenshotJs, (), {
+  if (!Module.vrchovarFrame) return;
+  Module.vrchovarScreenshots = (Module.vrchovarScreenshots || 0) + 1;
+  const name = 'vrchovar-' + String(Module.vrchovarScreenshots).padStart(4, '0') + '.png';
+  Module.vrchovarFrame.toBlob((blob) => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }, 'image/png');
+});
+
+EM_ASYNC_JS(void, WaitForPageEventJs, (int timeout_ms), {
+  await new Promise((resolve) => {
+    const wake = () => {
+      clearTimeout(timer);
+      Module.vrchovarWake = null;
+      resolve();
+    };
+    const timer = setTimeout(wake, timeout_ms);
+    Module.vrchovarWake = wake;
+  });
+});
+
+EM_JS(void, WakeFromEventJs, (), {
+  const wake = Module.vrchovarWake;
+  if (wake) queueMicrotask(wake);
+});
+// clang-format on
+
+}  // namespace
+
+AreaSize MeasureArea() {
+  AreaSize size;
+  emscripten_get_element_css_size(kAreaSelector, &size.css_width, &size.css_height);
+  size.device_pixel_ratio = emscripten_get_device_pixel_ratio();
+  return size;
+}
+
+void PlaceCanvas(double css_x, double css_y, double css_width, double css_height, int buffer_width,
+                 int buffer_height) {
+  PlaceCanvasJs(css_x, css_y, css_width, css_height, buffer_width, buffer_height);
+}
+
+void PaintFrame(const uint8_t* rgba, int width, int height) {
+  PaintFrameJs(rgba, width, height);
+}
+
+void ToggleFullscreen() {
+  ToggleFullscreenJs();
+}
+
+void DownloadScreenshot() {
+  DownloadScreenshotJs();
+}
+
+void WaitForPageEvent(int timeout_ms) {
+  WaitForPageEventJs(timeout_ms);
+}
+
+void WakeFromEvent() {
+  WakeFromEventJs();
+}
+
+}  // namespace web_page
