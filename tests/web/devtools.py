@@ -1,0 +1,231 @@
+"""A small client of the DevTools protocol for the page tests: a static server for build/web on a
+free port of 127.0.0.1, headless Chromium with a fresh profile, and commands to the page with
+time limits. Every wait has a deadline; nothing sleeps for luck."""
+import base64
+import http.server
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+
+COMMAND_TIMEOUT = 30
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+class PageServer:
+    """Serves a folder on 127.0.0.1, on a port the system picks."""
+
+    def __init__(self, folder):
+        handler = lambda *args, **kwargs: QuietHandler(*args, directory=str(folder), **kwargs)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    @property
+    def address(self):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/"
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Connection:
+    """One DevTools websocket: commands by id, events kept until read."""
+
+    def __init__(self, url):
+        self.socket = websocket.create_connection(url, timeout=COMMAND_TIMEOUT,
+                                                  suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def send(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        deadline = time.monotonic() + COMMAND_TIMEOUT
+        while time.monotonic() < deadline:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            if "method" in message:
+                self.events.append(message)
+        raise TimeoutError(method)
+
+    def close(self):
+        self.socket.close()
+
+
+class Browser:
+    """Headless Chromium on a fresh profile, one page of the served folder at a fixed size."""
+
+    WIDTH = 1280
+    HEIGHT = 1000
+
+    def __init__(self, folder):
+        self.server = PageServer(folder)
+        self.profile = pathlib.Path(tempfile.mkdtemp(prefix="vrchovar-chromium-"))
+        self.downloads = self.profile / "downloads"
+        self.downloads.mkdir()
+        self.process = subprocess.Popen(
+            [shutil.which("chromium") or "chromium", "--headless=new", "--no-sandbox",
+             "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+             f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
+             f"--window-size={self.WIDTH},{self.HEIGHT}", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            port, browser_path = self._devtools_address()
+            self.browser = Connection(f"ws://127.0.0.1:{port}{browser_path}")
+            self.page = Connection(self._page_socket(port))
+            self.page.send("Page.enable")
+            self.page.send("Runtime.enable")
+            self.page.send("Emulation.setDeviceMetricsOverride", width=self.WIDTH,
+                           height=self.HEIGHT, deviceScaleFactor=1, mobile=False)
+            self.browser.send("Browser.setDownloadBehavior", behavior="allow",
+                              downloadPath=str(self.downloads))
+        except BaseException:
+            self.close()
+            raise
+
+    def _devtools_address(self):
+        active_port = self.profile / "DevToolsActivePort"
+        deadline = time.monotonic() + COMMAND_TIMEOUT
+        while time.monotonic() < deadline:
+            if active_port.exists():
+                lines = active_port.read_text().split("\n")
+                if len(lines) >= 2 and lines[1]:
+                    return int(lines[0]), lines[1]
+            if self.process.poll() is not None:
+                raise RuntimeError("chromium ended at its start")
+            time.sleep(0.05)
+        raise TimeoutError("chromium did not open its DevTools port")
+
+    def _page_socket(self, port):
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as reply:
+            targets = json.load(reply)
+        return next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+
+    def close(self):
+        for connection in ("page", "browser"):
+            if hasattr(self, connection):
+                getattr(self, connection).close()
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.server.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    # The page.
+
+    def evaluate(self, expression, awaited=False):
+        result = self.page.send("Runtime.evaluate", expression=expression, returnByValue=True,
+                                awaitPromise=awaited)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout=COMMAND_TIMEOUT, what=None):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(0.05)
+        raise TimeoutError(what or expression)
+
+    def open(self):
+        """Loads the page and waits for the program's first frame."""
+        self.page.send("Page.navigate", url=self.server.address)
+        self.wait_for_program()
+
+    def reload(self):
+        self.page.send("Page.reload", ignoreCache=True)
+        self.wait_for_program()
+
+    def wait_for_program(self):
+        self.wait_for("typeof Module === 'object' && !!Module.vrchovarFrame && "
+                      "document.activeElement === document.getElementById('screen')",
+                      what="the program's first frame")
+
+    def frame(self):
+        """The program's logical frame: (width, height, RGB bytes)."""
+        width, height, rgba = json.loads(self.evaluate("""(() => {
+            const frame = Module.vrchovarFrame;
+            const data = frame.getContext('2d').getImageData(0, 0, frame.width, frame.height).data;
+            let text = '';
+            for (let i = 0; i < data.length; i += 0x8000) {
+              text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+            }
+            return JSON.stringify([frame.width, frame.height, btoa(text)]);
+        })()"""))
+        rgba = base64.b64decode(rgba)
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+        return width, height, bytes(rgb)
+
+    def canvas_rect(self):
+        return self.evaluate("""(() => {
+            const r = document.getElementById('screen').getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height, Module.vrchovarFrame.width,
+                    Module.vrchovarFrame.height];
+        })()""")
+
+    # Input.
+
+    KEYS = {  # name: (key, code, virtual key code, text)
+        "Space": (" ", "Space", 32, " "), "Enter": ("Enter", "Enter", 13, "\r"),
+        "Escape": ("Escape", "Escape", 27, ""), "Up": ("ArrowUp", "ArrowUp", 38, ""),
+        "Down": ("ArrowDown", "ArrowDown", 40, ""), "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
+        "Right": ("ArrowRight", "ArrowRight", 39, ""), "F1": ("F1", "F1", 112, ""),
+        "F5": ("F5", "F5", 116, ""),
+    }
+    MODIFIER_BITS = {"alt": 1, "ctrl": 2, "shift": 8}
+
+    def key(self, name, *modifiers):
+        key, code, virtual, text = self.KEYS[name]
+        bits = sum(self.MODIFIER_BITS[m] for m in modifiers)
+        if modifiers:
+            text = ""
+        self._press_key(key, code, virtual, text, bits)
+
+    def type_text(self, text):
+        for character in text:
+            code = f"Key{character.upper()}" if character.isalpha() else ""
+            self._press_key(character, code, ord(character.upper()), character, 0)
+
+    def _press_key(self, key, code, virtual, text, modifiers):
+        params = dict(key=key, code=code, windowsVirtualKeyCode=virtual, modifiers=modifiers)
+        self.page.send("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown",
+                       text=text, **params)
+        self.page.send("Input.dispatchKeyEvent", type="keyUp", **params)
+
+    def point(self, x, y):
+        """The page position of the centre of pixel (x, y) of the screen shown now."""
+        left, top, width, height, screen_width, screen_height = self.canvas_rect()
+        return (left + int((x + 0.5) * width / screen_width),
+                top + int((y + 0.5) * height / screen_height))
+
+    def mouse(self, kind, x, y, buttons):
+        page_x, page_y = self.point(x, y)
+        self.page.send("Input.dispatchMouseEvent", type=kind, x=page_x, y=page_y,
+                       button="left" if kind != "mouseMoved" or buttons else "none",
+                       buttons=buttons, clickCount=1 if kind != "mouseMoved" else 0)
