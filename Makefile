@@ -23,7 +23,7 @@ run: build
 	cd "$(CALLER_DIR)" && "$(CURDIR)/build/vrchovar"
 
 test:
-	@scripts/install-deps run test
+	@scripts/install-deps run test web
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
@@ -49,7 +49,8 @@ soak:
 # The program in a web page: build/web/ holds the page, the .js and the .wasm. The fonts come from
 # the release build's generator; emscripten's tools need Debian's acorn beside any node.
 WEB_PORT ?= 8000
-web: deps
+web:
+	@scripts/install-deps run web
 	cmake --preset release
 	cmake --build --preset release --target vrchovar_fonts
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B build/web-build -G Ninja \
