@@ -1,7 +1,7 @@
 // The report at the end of `make bench`: a table of the benchmark medians, then each performance
 // target with PASS or FAIL. It is a report, not a gate: it exits 0 whatever the numbers say.
 //
-//   vrchovar_bench_report RESULTS_JSON [IDLE_CPU_FILE]
+//   vrchovar_bench_report RESULTS_JSON [IDLE_CPU_FILE [WINDOW_FILE]]
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -22,8 +22,12 @@ constexpr double kPeerSpeedUp = 8;
 constexpr double kPlainRasteriserSpeedUp = 2;
 constexpr double kConvert640Micros = 40;
 constexpr double kConvert1024Micros = 100;
-constexpr double kDragStepMicros = 600;
-constexpr double kIdlePercent = 2;
+constexpr double kDragStepMicros = 300;
+constexpr double kIdlePercent = 1;
+constexpr double kKeyToFrameEditMicros = 2000;
+constexpr double kKeyToFrameViewMicros = 2500;
+constexpr double kExecToFirstFrameMicros = 50'000;
+constexpr double kResidentMegabytes = 25;
 
 const char* const kSizes[] = {"640x480", "1024x768"};
 const char* const kModes[] = {"wireframe", "polygons"};
@@ -211,7 +215,7 @@ void CheckAbsolute(Report& report, const std::string& name, const std::string& w
 
 void CheckIdle(Report& report, const std::string& idle_path) {
   std::ifstream in(idle_path);
-  const auto screens = ReadIdleCpu(in);
+  const auto screens = ReadFigures(in);
   if (screens.empty()) report.Missing("idle CPU");
   for (const auto& [screen, percent] : screens) {
     std::ostringstream text;
@@ -219,6 +223,35 @@ void CheckIdle(Report& report, const std::string& idle_path) {
     text << std::fixed << "idle CPU, " << screen << ": " << percent << " % of one core; target < "
          << kIdlePercent << " %";
     report.Line(percent < kIdlePercent, text.str());
+  }
+}
+
+// The real window's figures against their targets; the drag step in the window is shown beside
+// the one measured in the process, which carries the target.
+void CheckWindow(Report& report, const std::string& window_path) {
+  std::ifstream in(window_path);
+  const auto figures = ReadFigures(in);
+  if (figures.empty()) report.Missing("the real window's figures");
+  for (const auto& [name, value] : figures) {
+    std::ostringstream text;
+    text.precision(1);
+    text << std::fixed;
+    if (name == "ResidentMemory/MB") {
+      text << "resident memory with the window open: " << value
+           << " MB; target <= " << kResidentMegabytes << " MB";
+      report.Line(value <= kResidentMegabytes, text.str());
+      continue;
+    }
+    std::optional<double> target;
+    if (name == "ExecToFirstFrame") target = kExecToFirstFrameMicros;
+    if (name == "KeyToFrame/640x480/edit") target = kKeyToFrameEditMicros;
+    if (name == "KeyToFrame/640x480/view") target = kKeyToFrameViewMicros;
+    if (!target) {
+      std::cout << "  ....  " << name << " in the real window: " << FormatTime(value) << "\n";
+      continue;
+    }
+    report.Line(value <= *target, name + " in the real window: " + FormatTime(value) +
+                                      "; target <= " + FormatTime(*target));
   }
 }
 
@@ -234,7 +267,7 @@ std::optional<Json> ReadDocument(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: vrchovar_bench_report RESULTS_JSON [IDLE_CPU_FILE]\n";
+    std::cerr << "usage: vrchovar_bench_report RESULTS_JSON [IDLE_CPU_FILE [WINDOW_FILE]]\n";
     return 2;
   }
   std::optional<Json> document = ReadDocument(argv[1]);
@@ -257,5 +290,6 @@ int main(int argc, char** argv) {
   CheckAbsolute(report, "DragStep/640x480/polygons/generated/scale:3", "drag step 640x480 polygons",
                 kDragStepMicros);
   CheckIdle(report, argc > 2 ? argv[2] : "");
+  CheckWindow(report, argc > 3 ? argv[3] : "");
   return 0;
 }

@@ -54,16 +54,16 @@ BenchmarkMedians ReadMedians(const Json& document) {
   return medians;
 }
 
-std::vector<std::pair<std::string, double>> ReadIdleCpu(std::istream& in) {
-  std::vector<std::pair<std::string, double>> screens;
+std::vector<std::pair<std::string, double>> ReadFigures(std::istream& in) {
+  std::vector<std::pair<std::string, double>> figures;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    double percent = 0;
-    std::string screen;
-    if (fields >> percent >> std::ws && std::getline(fields, screen) && !screen.empty()) {
-      screens.emplace_back(screen, percent);
+    double value = 0;
+    std::string name;
+    if (fields >> value >> std::ws && std::getline(fields, name) && !name.empty()) {
+      figures.emplace_back(name, value);
     }
   }
-  return screens;
+  return figures;
 }

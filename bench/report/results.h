@@ -1,5 +1,6 @@
 // The measured results that the report reads: the benchmark medians from the benchmark library's
-// JSON output, and the idle CPU of the real program from the idle measurement.
+// JSON output, and the idle CPU and the window figures of the real program from their
+// measurements.
 #pragma once
 
 #include <istream>
@@ -22,5 +23,6 @@ struct BenchmarkMedians {
 // failed are left out.
 BenchmarkMedians ReadMedians(const Json& document);
 
-// Lines of "<percent of one core> <name of the screen>", in the order of the measurement.
-std::vector<std::pair<std::string, double>> ReadIdleCpu(std::istream& in);
+// Lines of "<number> <name>", in the order of the measurement: the idle CPU ("<percent of one
+// core> <screen>") and the real window's figures ("<median> <name>").
+std::vector<std::pair<std::string, double>> ReadFigures(std::istream& in);

@@ -398,7 +398,7 @@ std::unique_ptr<Host> OpenSdlHost(std::string& error) {
   // address the one it replaced.
   const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   SDL_Window* window = nullptr;
-  if (FirstRendererUsesOpenGl()) {
+  if (sdl_host::RendererWorthTrying() && FirstRendererUsesOpenGl()) {
     window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                               size.height, flags | SDL_WINDOW_OPENGL);
   }

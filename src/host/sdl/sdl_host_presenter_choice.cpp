@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 
 #include "host/sdl/sdl_host_renderer_presenter.h"
 #include "host/sdl/sdl_host_surface_presenter.h"
@@ -36,15 +39,34 @@ bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
   return false;
 }
 
+bool RendererAsked() {
+  return SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+}
+
+// A DRM render node: what every Linux GPU driver offers to unprivileged programs.
+bool HasGpuRenderNode() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
+bool RendererWorthTrying() {
+  return RendererAsked() || std::string_view(SDL_GetPlatform()) != "Linux" || HasGpuRenderNode();
+}
+
 std::unique_ptr<Presenter> OpenPresenter(SDL_Window* window, std::string& error) {
-  const bool renderer_asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
-    if (renderer_asked || !RasterisesOnTheCpu(renderer)) {
-      return std::make_unique<RendererPresenter>(renderer);
+  const bool renderer_asked = RendererAsked();
+  if (RendererWorthTrying()) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+      if (renderer_asked || !RasterisesOnTheCpu(renderer)) {
+        return std::make_unique<RendererPresenter>(renderer);
+      }
+      SDL_DestroyRenderer(renderer);
     }
-    SDL_DestroyRenderer(renderer);
   }
   if (!renderer_asked) {
     if (std::unique_ptr<SurfacePresenter> surface = SurfacePresenter::Open(window)) return surface;
