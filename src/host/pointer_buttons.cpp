@@ -1,4 +1,4 @@
-// The button bookkeeping of a window host: focus clicks, kept-back presses, and buttons followed
+// The pointer bookkeeping of a window host: focus clicks, kept-back reports, and buttons followed
 // through the desktop's state.
 #include "host/pointer_buttons.h"
 
@@ -18,10 +18,12 @@ uint8_t PointerButtons::Bit(MouseButton button) {
 void PointerButtons::FocusGained(uint32_t time_ms) {
   focused_ = true;
   focus_gained_ms_ = time_ms;
-  if (!kept_press_) return;
-  // The kept press gave the focus: it and its release are dropped.
-  if (!kept_press_->released) dropped_ |= Bit(kept_press_->button);
-  kept_press_.reset();
+  if (!awaiting_focus_answer_) return;
+  // The kept press gave the focus: it is dropped with its release; what came after it follows.
+  awaiting_focus_answer_ = false;
+  dropped_ |= Bit(kept_.front().button);
+  StartReplay(kept_.front().time_ms, time_ms);
+  kept_.pop_front();
 }
 
 void PointerButtons::FocusLost() {
@@ -33,38 +35,51 @@ void PointerButtons::Hidden() {
   watched_ |= held_;
 }
 
-void PointerButtons::Button(PointerButtonsOutput& output, MouseButton button, bool down, int x,
-                            int y, uint32_t time_ms) {
-  FinishDeliveredPress(output);
-  const uint8_t bit = Bit(button);
-  if (kept_press_ && !down && kept_press_->button == button) {
-    kept_press_->released = true;
-    kept_press_->release_place = Place{x, y};
+void PointerButtons::Moved(PointerButtonsOutput& output, int x, int y, uint32_t time_ms) {
+  if (!kept_.empty()) {
+    kept_.push_back(Report{.is_button = false, .x = x, .y = y, .time_ms = time_ms});
     return;
   }
-  if (down) {
-    const bool just_focused = focus_gained_ms_ && time_ms - *focus_gained_ms_ < kFocusClickMillis;
-    if (just_focused || (!focused_ && kept_press_)) {
-      dropped_ |= bit;
-      return;
-    }
-    if (!focused_) {
-      kept_press_ = KeptPress{.button = button, .place = {x, y}, .time_ms = time_ms};
-      return;
-    }
+  output.PointerAt(x, y);
+}
+
+void PointerButtons::Button(PointerButtonsOutput& output, MouseButton button, bool down, int x,
+                            int y, uint32_t time_ms) {
+  const Report report{
+      .is_button = true, .button = button, .down = down, .x = x, .y = y, .time_ms = time_ms};
+  if (!kept_.empty()) {
+    kept_.push_back(report);
+    return;
   }
-  if (!down && (dropped_ & bit) != 0) {
+  if (down && focus_gained_ms_ && time_ms - *focus_gained_ms_ < kFocusClickMillis) {
+    dropped_ |= Bit(button);
+    return;
+  }
+  if (down && !focused_) {
+    kept_.push_back(report);
+    awaiting_focus_answer_ = true;
+    return;
+  }
+  Apply(output, report);
+}
+
+// A button change as it reaches the program, apart from the focus click.
+void PointerButtons::Apply(PointerButtonsOutput& output, const Report& report) {
+  const uint8_t bit = Bit(report.button);
+  if (!report.down && (dropped_ & bit) != 0) {
     dropped_ &= static_cast<uint8_t>(~bit);
     return;
   }
-  if (!down) watched_ &= static_cast<uint8_t>(~bit);
-  if (!down && (stale_ & bit) != 0) {
+  if (!report.down) watched_ &= static_cast<uint8_t>(~bit);
+  if (!report.down && (stale_ & bit) != 0) {
     // The window system's own release of a button it believed held: from now on it reports the
     // button again.
     stale_ &= static_cast<uint8_t>(~bit);
     if ((held_ & bit) == 0) return;
   }
-  Deliver(output, button, down, Place{x, y});
+  SetHeld(output, report.button, report.down);
+  output.PointerAt(report.x, report.y);
+  output.ButtonChanged(report.button, report.down);
 }
 
 // The desktop's state for the watched and stale buttons: a watched button found up was released
@@ -80,54 +95,47 @@ void PointerButtons::FollowDesktop(PointerButtonsOutput& output, uint8_t desktop
       stale_ |= bit;
     }
     if ((stale_ & bit) == 0 || down == held || (down && !focused_)) continue;
-    Deliver(output, button, down, std::nullopt);
+    SetHeld(output, button, down);
+    output.PointerNow();
+    output.ButtonChanged(button, down);
   }
 }
 
 void PointerButtons::EndOfBatch(PointerButtonsOutput& output, uint32_t now_ms) {
-  FinishDeliveredPress(output);
-  if (kept_press_ && now_ms - kept_press_->time_ms >= kFocusAnswerMillis) {
-    DeliverKeptPress(output);
+  if (awaiting_focus_answer_ && now_ms - kept_.front().time_ms >= kFocusAnswerMillis) {
+    // No focus report came with the press: the window has the focus and takes its clicks.
+    awaiting_focus_answer_ = false;
+    focused_ = true;
+    StartReplay(kept_.front().time_ms, now_ms);
+  }
+  if (awaiting_focus_answer_) return;
+  while (!kept_.empty() && static_cast<int32_t>(now_ms - DueMs(kept_.front())) >= 0) {
+    const Report report = kept_.front();
+    kept_.pop_front();
+    if (report.is_button) {
+      Apply(output, report);
+    } else {
+      output.PointerAt(report.x, report.y);
+    }
   }
 }
 
 std::optional<uint32_t> PointerButtons::MillisUntilDue(uint32_t now_ms) const {
-  if (delivered_press_) return 0;
-  if (!kept_press_) return std::nullopt;
-  const uint32_t waited = now_ms - kept_press_->time_ms;
-  return waited >= kFocusAnswerMillis ? 0 : kFocusAnswerMillis - waited;
+  if (kept_.empty()) return std::nullopt;
+  const uint32_t due_ms =
+      awaiting_focus_answer_ ? kept_.front().time_ms + kFocusAnswerMillis : DueMs(kept_.front());
+  const int32_t remaining = static_cast<int32_t>(due_ms - now_ms);
+  return remaining > 0 ? static_cast<uint32_t>(remaining) : 0;
 }
 
-// No focus report came with the kept press: the window had the focus without a report, and
-// takes its clicks from now on.
-void PointerButtons::DeliverKeptPress(PointerButtonsOutput& output) {
-  focused_ = true;
-  Deliver(output, kept_press_->button, true, kept_press_->place);
-  delivered_press_ = kept_press_;
-  kept_press_.reset();
+void PointerButtons::StartReplay(uint32_t origin_ms, uint32_t start_ms) {
+  replay_origin_ms_ = origin_ms;
+  replay_start_ms_ = start_ms;
 }
 
-// What follows a kept press delivered late: its release, if it came meanwhile, and the pointer's
-// place now.
-void PointerButtons::FinishDeliveredPress(PointerButtonsOutput& output) {
-  if (!delivered_press_) return;
-  if (delivered_press_->released) {
-    Deliver(output, delivered_press_->button, false, delivered_press_->release_place);
-  }
-  output.PointerNow();
-  delivered_press_.reset();
-}
-
-// The button's change with the pointer's place: where the event was, or where the pointer is now.
-void PointerButtons::Deliver(PointerButtonsOutput& output, MouseButton button, bool down,
-                             std::optional<Place> place) {
-  SetHeld(output, button, down);
-  if (place) {
-    output.PointerAt(place->x, place->y);
-  } else {
-    output.PointerNow();
-  }
-  output.ButtonChanged(button, down);
+uint32_t PointerButtons::DueMs(const Report& report) const {
+  const uint32_t replayed = replay_start_ms_ + (report.time_ms - replay_origin_ms_) / 2;
+  return static_cast<int32_t>(replayed - report.time_ms) > 0 ? replayed : report.time_ms;
 }
 
 void PointerButtons::SetHeld(PointerButtonsOutput& output, MouseButton button, bool down) {

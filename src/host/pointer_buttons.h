@@ -1,16 +1,19 @@
-// Which of the window system's button presses and releases reach the program. The click that only
-// brings the window to the front is dropped with its release; a button released where the window
-// cannot see it (the window was minimised, hidden or lost the focus while it was held) is followed
+// What of the window system's pointer reports reaches the program. The click that only brings
+// the window to the front is dropped with its release; a button released where the window cannot
+// see it (the window was minimised, hidden or lost the focus while it was held) is followed
 // through the desktop's button state, so the program never keeps a button held that is up.
 //
 // A press is a focus click only when a focus-gained report comes with it: within
 // kFocusClickMillis after the report, or, while the window counts as unfocused, a report that
-// follows within kFocusAnswerMillis (a window system may report the focus that late). Such a press
-// is kept back until the answer; when no report comes, the window had the focus all along (it came
-// back without a report) and the press is delivered, its release one batch later.
+// follows within kFocusAnswerMillis (a window system may report the focus that late). Until the
+// answer, the press and every pointer report after it are kept back. When no report comes, the
+// window had the focus all along (it came back without a report): the kept reports are delivered
+// in their order and at twice their pace until they have caught up, so that the program reads
+// each button change at its own place, as it would have live.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "host/host.h"
@@ -39,47 +42,49 @@ class PointerButtons {
   void FocusLost();
   // The window was minimised or hidden.
   void Hidden();
+  void Moved(PointerButtonsOutput& output, int x, int y, uint32_t time_ms);
   // A press or release in the window at (x, y).
   void Button(PointerButtonsOutput& output, MouseButton button, bool down, int x, int y,
               uint32_t time_ms);
   // Whether FollowDesktop has work: a button is held whose release may go elsewhere, or was
   // released elsewhere.
-  bool FollowsDesktop() const { return (watched_ | stale_) != 0; }
+  bool FollowsDesktop() const { return (watched_ | stale_) != 0 && kept_.empty(); }
   // The desktop's buttons now (a set of Bit values).
   void FollowDesktop(PointerButtonsOutput& output, uint8_t desktop_buttons);
-  // The end of a batch of window events: delivers what was kept back and is due now.
+  // The end of a batch of window events: delivers the kept reports that are due.
   void EndOfBatch(PointerButtonsOutput& output, uint32_t now_ms);
   // Milliseconds until EndOfBatch has something to deliver, when it has.
   std::optional<uint32_t> MillisUntilDue(uint32_t now_ms) const;
   bool AnyHeld() const { return held_ != 0; }
 
  private:
-  struct Place {
-    int x;
-    int y;
-  };
-  struct KeptPress {
-    MouseButton button;
-    Place place;
-    uint32_t time_ms;
-    bool released = false;
-    Place release_place{};
+  // A move, or a button change at a place.
+  struct Report {
+    bool is_button = false;
+    MouseButton button = MouseButton::Left;
+    bool down = false;
+    int x = 0;
+    int y = 0;
+    uint32_t time_ms = 0;
   };
 
-  void Deliver(PointerButtonsOutput& output, MouseButton button, bool down,
-               std::optional<Place> place);
-  void DeliverKeptPress(PointerButtonsOutput& output);
-  void FinishDeliveredPress(PointerButtonsOutput& output);
+  void Apply(PointerButtonsOutput& output, const Report& report);
+  void StartReplay(uint32_t origin_ms, uint32_t start_ms);
+  uint32_t DueMs(const Report& report) const;
   void SetHeld(PointerButtonsOutput& output, MouseButton button, bool down);
 
   // Until the first focus change, the window counts as focused, so that a host without a window
   // manager (which may never report focus) still gets its clicks.
   bool focused_ = true;
   std::optional<uint32_t> focus_gained_ms_;
-  std::optional<KeptPress> kept_press_;
-  // The kept press was delivered in this batch: its release, or the pointer's place now, follows
-  // in the next one, so that the program reads the button down at the place of the press.
-  std::optional<KeptPress> delivered_press_;
+  // Reports kept back, oldest first; while awaiting_focus_answer_, the first is the press that
+  // waits for the focus report.
+  std::deque<Report> kept_;
+  bool awaiting_focus_answer_ = false;
+  // The replay of the kept reports: a report of time t is due at replay_start_ms_ plus half of
+  // t - replay_origin_ms_, or at t once the replay has caught up.
+  uint32_t replay_origin_ms_ = 0;
+  uint32_t replay_start_ms_ = 0;
   uint8_t held_ = 0;
   // Focus clicks whose release is dropped too.
   uint8_t dropped_ = 0;

@@ -24,9 +24,9 @@ inline constexpr Milliseconds kWindowTimeout{30'000};
 inline constexpr Milliseconds kPictureTimeout{15'000};
 inline constexpr Milliseconds kOutputTimeout{15'000};
 inline constexpr Milliseconds kExitTimeout{15'000};
-// The host takes a press for the click that focuses the window while SDL has not yet reported the
-// focus (it does so about 200 ms late on X11) and for 50 ms after: a test clicks only this long
-// after the window got the focus.
+// The host takes a press for the click that focuses the window when SDL reports the focus with it:
+// up to 350 ms after the press (SDL reports it about 200 ms late on X11) or 50 ms before it. A
+// test clicks only this long after the window got the focus.
 inline constexpr Milliseconds kFocusSettle{400};
 
 struct Size {

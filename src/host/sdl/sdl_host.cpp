@@ -220,9 +220,11 @@ void SdlHost::Handle(const SDL_Event& event, HostInput& input) {
     case SDL_TEXTINPUT:
       HandleText(event.text, input);
       break;
-    case SDL_MOUSEMOTION:
-      ReportPointer(event.motion.x, event.motion.y, input);
+    case SDL_MOUSEMOTION: {
+      ButtonOutput output(*this, input);
+      buttons_.Moved(output, event.motion.x, event.motion.y, event.motion.timestamp);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       HandleButton(event.button, input);
