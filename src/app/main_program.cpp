@@ -43,7 +43,7 @@ void ShowStartupScreen() {
 // The anchor vertex at 40 pixels from the right edge, at y 250 for its own height.
 void ResetOrigin() {
   OriginX = Wrap16(GetMaxX() - 40);
-  OriginY = Wrap16(250 - static_cast<long long>(TheRelief(43, 43).H) * Scale);
+  OriginY = Wrap16(250 - static_cast<long long>(TheRelief(AnchorRow, AnchorColumn).H) * Scale);
 }
 
 void OpenEditScreen() {

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kFirstInterior = 2;
-constexpr int kLastInterior = GridSize - 1;
-
 // Where the three neighbours toward the ring lie, seen from a vertex at (x, y) of height h:
 // (r - 1, c) "row", (r - 1, c - 1) "diagonal" and (r, c - 1) "column".
 struct Neighbours {
@@ -45,7 +42,7 @@ Neighbours NeighboursOf(const Relief& relief, int r, int c, PointType at, int16_
 
 // Vertex (43, c - 1), where the next column starts, from vertex (43, c).
 PointType NextColumnStart(const Relief& relief, int c, PointType start, int16_t scale) {
-  const long long rise = relief(kLastInterior, c).H + 2 - relief(kLastInterior, c - 1).H;
+  const long long rise = relief(LastInterior, c).H + 2 - relief(LastInterior, c - 1).H;
   return {Offset(start.x, scale, -2), Offset(start.y, scale, rise)};
 }
 
@@ -95,9 +92,9 @@ void DrawRelief(int16_t originX, int16_t originY, int16_t scale, bool polygonMod
   ClearDevice();
   SetColor(2);
   PointType column_start = {originX, originY};
-  for (int c = kLastInterior; c >= kFirstInterior; --c) {
+  for (int c = LastInterior; c >= FirstInterior; --c) {
     PointType at = column_start;
-    for (int r = kLastInterior; r >= kFirstInterior; --r) {
+    for (int r = LastInterior; r >= FirstInterior; --r) {
       ReliefPoint& point = relief(r, c);
       point.X = at.x;
       point.Y = at.y;

@@ -22,8 +22,8 @@ Relief TheRelief;
 
 void InitRelief() {
   for (ReliefPoint& point : TheRelief.points) point.H = NoHeight;
-  for (int row = 2; row <= GridSize - 1; ++row) {
-    for (int column = 2; column <= GridSize - 1; ++column) TheRelief(row, column).H = 0;
+  for (int row = FirstInterior; row <= LastInterior; ++row) {
+    for (int column = FirstInterior; column <= LastInterior; ++column) TheRelief(row, column).H = 0;
   }
 }
 

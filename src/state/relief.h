@@ -8,6 +8,12 @@
 #include <span>
 
 inline constexpr int GridSize = 44;
+// The interior, rows and columns 2 to 43, holds the terrain; the outer ring holds NoHeight.
+inline constexpr int FirstInterior = 2;
+inline constexpr int LastInterior = GridSize - 1;
+// The anchor vertex: the renderer walks the grid from it, and the origin is where it is drawn.
+inline constexpr int AnchorRow = LastInterior;
+inline constexpr int AnchorColumn = LastInterior;
 inline constexpr int16_t NoHeight = 32767;
 inline constexpr size_t ReliefFileSize = 11616;
 

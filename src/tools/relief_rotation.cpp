@@ -7,9 +7,11 @@
 void RotateRelief(Relief& relief, char direction) {
   Relief turned;
   for (ReliefPoint& point : turned.points) point.H = NoHeight;
-  for (int c = 2; c <= 43; ++c) {
-    for (int r = 2; r <= 43; ++r) {
-      turned(r, c).H = direction == 'L' ? relief(c, 45 - r).H : relief(45 - c, r).H;
+  // Row or column i of the interior mirrors to this sum less i.
+  constexpr int kMirror = FirstInterior + LastInterior;
+  for (int c = FirstInterior; c <= LastInterior; ++c) {
+    for (int r = FirstInterior; r <= LastInterior; ++r) {
+      turned(r, c).H = direction == 'L' ? relief(c, kMirror - r).H : relief(kMirror - c, r).H;
     }
   }
   // The old screen positions do not belong to the turned heights, so X and Y become zero: the next

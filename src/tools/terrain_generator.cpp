@@ -65,7 +65,7 @@ int16_t VertexHeight(const WaveParameters& p, int r, int c) {
 
 void GenerateRelief(Relief& relief) {
   const WaveParameters p = DrawParameters();
-  for (int c = 2; c <= 43; ++c) {
-    for (int r = 2; r <= 43; ++r) relief(r, c).H = VertexHeight(p, r, c);
+  for (int c = FirstInterior; c <= LastInterior; ++c) {
+    for (int r = FirstInterior; r <= LastInterior; ++r) relief(r, c).H = VertexHeight(p, r, c);
   }
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr int16_t NoVertex = 0;
 
 bool IsAnchor(int16_t row, int16_t column) {
-  return row == 43 && column == 43;
+  return row == AnchorRow && column == AnchorColumn;
 }
 
 // Adds the movement since the previous reading to the picked height and redraws. Dragging the
@@ -37,8 +37,8 @@ void ApplyMovement(int16_t m) {
 // column, then the higher row.
 void PickVertex(uint16_t x, uint16_t y, const Relief& relief, int16_t& row, int16_t& column) {
   int16_t best = 32767;
-  for (int16_t c = 2; c <= 43; ++c) {
-    for (int16_t r = 2; r <= 43; ++r) {
+  for (int16_t c = FirstInterior; c <= LastInterior; ++c) {
+    for (int16_t r = FirstInterior; r <= LastInterior; ++r) {
       const ReliefPoint& point = relief(r, c);
       const int32_t distance = std::abs(point.X - x) + std::abs(point.Y - y);
       if (distance <= best) {
