@@ -49,12 +49,15 @@ soak:
 # The program in a web page: build/web/ holds the page, the .js and the .wasm. The fonts come from
 # the release build's generator; emscripten's tools need Debian's acorn beside any node.
 WEB_PORT ?= 8000
+# ON also builds the core's unit tests for node (build/web-build/vrchovar_unit_tests.js).
+WEB_UNIT_TESTS ?= OFF
 web:
 	@scripts/install-deps run web
 	cmake --preset release
 	cmake --build --preset release --target vrchovar_fonts
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B build/web-build -G Ninja \
-	  -DCMAKE_BUILD_TYPE=Release -DVRCHOVAR_FONT_SOURCE=$(CURDIR)/build/generated/fonts_generated.cpp
+	  -DCMAKE_BUILD_TYPE=Release -DVRCHOVAR_FONT_SOURCE=$(CURDIR)/build/generated/fonts_generated.cpp \
+	  -DVRCHOVAR_WEB_UNIT_TESTS=$(WEB_UNIT_TESTS)
 	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS)
 
 web-serve: web
