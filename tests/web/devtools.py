@@ -189,6 +189,11 @@ class Browser:
                     Module.vrchovarFrame.height];
         })()""")
 
+    def renderer_cpu_seconds(self):
+        """The CPU time the page's renderer process has used so far."""
+        processes = self.browser.send("SystemInfo.getProcessInfo")["processInfo"]
+        return sum(p["cpuTime"] for p in processes if p["type"] == "renderer")
+
     # Input.
 
     KEYS = {  # name: (key, code, virtual key code, text)
