@@ -21,6 +21,7 @@
 #include "host/png_writer.h"
 #include "host/pointer_buttons.h"
 #include "host/screenshot_name.h"
+#include "host/sdl/sdl_host_event_wait.h"
 #include "host/sdl/sdl_host_keys.h"
 #include "host/sdl/sdl_host_presenter_choice.h"
 #include "host/utf8.h"
@@ -82,7 +83,7 @@ uint8_t DesktopButtons() {
 class SdlHost final : public Host {
  public:
   SdlHost(SDL_Window* window, std::unique_ptr<sdl_host::Presenter> presenter)
-      : window_(window), presenter_(std::move(presenter)) {}
+      : window_(window), presenter_(std::move(presenter)), event_wait_(window) {}
   ~SdlHost() override;
 
   void ShowFrame(const Frame& frame) override;
@@ -109,6 +110,7 @@ class SdlHost final : public Host {
 
   SDL_Window* window_;
   std::unique_ptr<sdl_host::Presenter> presenter_;
+  sdl_host::EventWait event_wait_;
   KeyTextFilter key_filter_;
   bool fullscreen_ = false;
   int windowed_width_ = 0;
@@ -156,7 +158,6 @@ bool SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   SDL_Event event;
   // A wait takes the events that are there already at once; each call reads the display's
   // connection again, so an idle poll makes just this one.
-  bool pending = false;
   if (const std::optional<uint32_t> due_ms = buttons_.MillisUntilDue(SDL_GetTicks())) {
     timeout_us = std::min<uint64_t>(timeout_us, uint64_t{*due_ms} * 1000);
   }
@@ -167,15 +168,9 @@ bool SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   }
   if (timeout_us > 0) {
     const uint64_t timeout_ms = (timeout_us + 999) / 1000;
-    pending =
-        SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(timeout_ms, 1000))) != 0;
-  } else {
-    pending = SDL_PollEvent(&event) != 0;
+    event_wait_.Wait(static_cast<int>(std::min<uint64_t>(timeout_ms, 1000)));
   }
-  while (pending) {
-    Handle(event, recording);
-    pending = SDL_PollEvent(&event) != 0;
-  }
+  while (SDL_PollEvent(&event) != 0) Handle(event, recording);
   ButtonOutput output(*this, recording);
   if (buttons_.FollowsDesktop()) buttons_.FollowDesktop(output, DesktopButtons());
   buttons_.EndOfBatch(output, SDL_GetTicks());
