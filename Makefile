@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CALLER_DIR := $(or $(PWD),$(CURDIR))
 
 .PHONY: run build test bench fuzz soak install uninstall screenshots samples deps format clean \
-	web web-serve
+	web web-serve web-bench
 
 # What each command needs (scripts/install-deps names the sets): building and running only the run
 # set, the test, bench and fuzz commands add their own.
@@ -59,6 +59,17 @@ web:
 	  -DCMAKE_BUILD_TYPE=Release -DVRCHOVAR_FONT_SOURCE=$(CURDIR)/build/generated/fonts_generated.cpp \
 	  -DVRCHOVAR_WEB_UNIT_TESTS=$(WEB_UNIT_TESTS)
 	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS)
+
+# The redraw's time in a page of headless Chromium against the native build's.
+web-bench:
+	@scripts/install-deps run bench test web
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS) --target vrchovar_redraw_timing
+	$(MAKE) web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B build/web-build -DVRCHOVAR_WEB_BENCH=ON
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS) --target vrchovar_redraw_timing
+	@echo "natively:" && build/bench/bench/vrchovar_redraw_timing
+	@echo "in a page:" && /usr/bin/python3 tests/web/redraw_in_page.py build/web-build
 
 web-serve: web
 	@echo "Vrchovar in a browser: http://127.0.0.1:$(WEB_PORT)/"
