@@ -62,6 +62,22 @@ void ReportFailure(std::string_view message, std::string_view action, const File
                        FailureReasonLine(failure.cause));
 }
 
+// Loads the file named by FileName, when it names one.
+void LoadChosenRelief() {
+  if (!FileName.empty()) {
+    ReliefImage image{};
+    SetIOChecks(false);
+    const std::optional<FileFailure> failure = ReadReliefFile(image);
+    SetIOChecks(true);
+    if (failure) {
+      ReportFailure("Soubor nelze nacist", "load", *failure);
+    } else {
+      DecodeRelief(image, TheRelief);
+    }
+  }
+  RedrawPending = true;
+}
+
 }  // namespace
 
 void SaveRelief() {
@@ -77,16 +93,10 @@ void SaveRelief() {
 
 void LoadRelief() {
   ChooseFile(false, FileName);
-  if (!FileName.empty()) {
-    ReliefImage image{};
-    SetIOChecks(false);
-    const std::optional<FileFailure> failure = ReadReliefFile(image);
-    SetIOChecks(true);
-    if (failure) {
-      ReportFailure("Soubor nelze nacist", "load", *failure);
-    } else {
-      DecodeRelief(image, TheRelief);
-    }
-  }
-  RedrawPending = true;
+  LoadChosenRelief();
+}
+
+void LoadNamedRelief(const std::string& name) {
+  FileName = name;
+  LoadChosenRelief();
 }

@@ -1,5 +1,9 @@
 // The save and load commands: a whole relief between memory and a relief file.
 #pragma once
 
+#include <string>
+
 void SaveRelief();
 void LoadRelief();
+// The load command for a name already chosen: as if picked in the file chooser.
+void LoadNamedRelief(const std::string& name);

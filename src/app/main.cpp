@@ -1,16 +1,68 @@
-// Vrchovar: an editor and viewer of terrain reliefs. Opens the window and runs the program in it.
+// Vrchovar: an editor and viewer of terrain reliefs. Reads the command line, then opens the window
+// and runs the program in it, or runs a command that needs no display.
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/headless_commands.h"
 #include "app/main_program.h"
 #include "host/sdl/sdl_host.h"
+#include "host/start_place.h"
 
-int main() {
+namespace {
+
+constexpr int kUsageError = 2;
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "vrchovar: %s\n%.*s", message.c_str(), static_cast<int>(UsageText().size()),
+               UsageText().data());
+  return kUsageError;
+}
+
+void Print(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int RunEditor(const std::string& argument) {
+  StartPlace place;
   std::string error;
+  if (!argument.empty()) {
+    if (!FindStartPlace(argument, place, error)) return UsageError(error);
+    if (!EnterFolder(place.folder, error)) {
+      std::fprintf(stderr, "vrchovar: %s\n", error.c_str());
+      return 1;
+    }
+  }
   std::unique_ptr<Host> host = OpenSdlHost(error);
   if (!host) {
     std::fprintf(stderr, "vrchovar: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  return RunVrchovar(*host);
+  return RunVrchovar(*host, place.relief);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  if (!parsed.command) return UsageError(parsed.error);
+  const Command& command = *parsed.command;
+  switch (command.kind) {
+    case CommandKind::Help:
+      Print(UsageText());
+      return 0;
+    case CommandKind::Version:
+      Print(VersionText());
+      return 0;
+    case CommandKind::Run:
+      return RunEditor(command.place);
+    default: {
+      const CommandOutcome outcome = RunHeadlessCommand(command);
+      if (outcome.exit_code != 0) std::fprintf(stderr, "vrchovar: %s\n", outcome.error.c_str());
+      return outcome.exit_code;
+    }
+  }
 }

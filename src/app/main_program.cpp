@@ -4,9 +4,11 @@
 #include "app/main_program.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "app/file_commands.h"
+#include "app/screens.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/crt.h"
@@ -28,8 +30,6 @@ namespace {
 
 constexpr uint8_t kEscape = 27;
 constexpr uint8_t kEnter = 13;
-constexpr int16_t kEditMode = 2;
-constexpr int16_t kViewMode = 4;
 
 // The banner, the key list and the prompt, one line each, after whatever the console showed.
 void ShowStartupScreen() {
@@ -38,26 +38,6 @@ void ShowStartupScreen() {
   for (std::string_view line : KeyListLines) WriteLn(line);
   WriteLn("");
   WriteLn("Pokracujte libovolnou klavesou...");
-}
-
-// The anchor vertex at 40 pixels from the right edge, at y 250 for its own height.
-void ResetOrigin() {
-  OriginX = Wrap16(GetMaxX() - 40);
-  OriginY = Wrap16(250 - static_cast<long long>(TheRelief(AnchorRow, AnchorColumn).H) * Scale);
-}
-
-void OpenEditScreen() {
-  GraphDriver = Detect;
-  GraphMode = kEditMode;
-  InitGraph(GraphDriver, GraphMode, " ");
-  GraphStatus = GraphResult();
-}
-
-void OpenViewScreen() {
-  GraphDriver = InstallUserDriver("svga256", nullptr);
-  GraphMode = kViewMode;
-  InitGraph(GraphDriver, GraphMode, "");
-  GraphStatus = GraphResult();
 }
 
 // From the key that left the start-up screen to the first picture; false when graphics failed.
@@ -183,23 +163,24 @@ void RunMainLoop() {
   } while (!QuitRequested);
 }
 
-void RunProgram() {
+void RunProgram(const std::string& relief_to_load) {
   ShowStartupScreen();
   ReadKey();
   if (!StartUp()) return;
+  if (!relief_to_load.empty()) LoadNamedRelief(relief_to_load);
   RunMainLoop();
   CloseGraph();
 }
 
 }  // namespace
 
-int RunVrchovar(Host& host) {
+int RunVrchovar(Host& host, const std::string& relief_to_load) {
   pc::PowerOn(host);
   int exit_code = 0;
   try {
     ResetProgramState();
     ResetMouseUnit();
-    RunProgram();
+    RunProgram(relief_to_load);
   } catch (const ProgramHalt& halt) {
     exit_code = halt.exit_code;
   } catch (...) {

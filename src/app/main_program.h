@@ -1,7 +1,11 @@
 // The main program: the start-up screen, the start-up, the main loop and the mode switch.
 #pragma once
 
+#include <string>
+
 class Host;
 
 // Runs the whole program on this host, from the start-up screen to the end; returns the exit code.
-int RunVrchovar(Host& host);
+// A relief file named here (in the working folder) is loaded after the start-up, as the load
+// dialog would load it.
+int RunVrchovar(Host& host, const std::string& relief_to_load = {});

@@ -375,12 +375,34 @@ bool FirstRendererUsesOpenGl() {
   return std::string_view(info.name).starts_with("opengl");
 }
 
+bool HasVideoDriver(std::string_view name) {
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    if (name == SDL_GetVideoDriver(i)) return true;
+  }
+  return false;
+}
+
+// On a desktop of X11 or Wayland: false when neither names a display; with only one named, SDL
+// tries that one alone, so that the other's library prints no complaints of its own.
+bool PickDesktopDriver() {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return true;
+  if (!HasVideoDriver("x11") && !HasVideoDriver("wayland")) return true;
+  const bool x11 = SDL_getenv("DISPLAY") != nullptr;
+  const bool wayland = SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+  if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+  return x11 || wayland;
+}
+
 }  // namespace
 
 std::unique_ptr<Host> OpenSdlHost(std::string& error) {
+  if (!PickDesktopDriver()) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
   SetHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = std::string("no display answers (") + SDL_GetError() + ")";
     return nullptr;
   }
   if (!HasDisplay()) {

@@ -1,0 +1,15 @@
+// Resampling by area: each pixel of the new size is the mean of the part of the old picture it
+// covers, pixels cut by its edges counted by the share they give. Used to bring an imported
+// heightmap to the 42 x 42 interior and a picture to a thumbnail's size.
+#pragma once
+
+#include <vector>
+
+struct Samples {
+  int width = 0;
+  int height = 0;
+  int channels = 1;
+  std::vector<double> values;  // row by row, `channels` values a pixel
+};
+
+Samples AreaAverage(const Samples& source, int width, int height);

@@ -1,0 +1,29 @@
+// The host of the commands that run without a window: no input and no mouse, a clock that moves
+// only by the waits, and the last frame shown kept as RGB pixels.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/host.h"
+
+class HeadlessHost final : public Host {
+ public:
+  void ShowFrame(const Frame& frame) override;
+  bool WaitEvents(HostInput& input, uint64_t timeout_us) override;
+  uint64_t NowMicros() override { return now_us_; }
+  uint64_t TimeOfDayMicros() override { return now_us_; }
+  uint64_t FrameIntervalMicros() override { return 0; }
+  bool PointingDevicePresent() override { return false; }
+
+  // The last frame shown: its size, and three bytes a pixel, row by row (empty before any).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::vector<uint8_t>& Rgb() const { return rgb_; }
+
+ private:
+  uint64_t now_us_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> rgb_;
+};

@@ -1,0 +1,102 @@
+// Starting the editor on a folder or a relief file: where it runs and what it loads, and a relief
+// named on the command line loaded after the start-up as the load dialog loads it, its failure
+// shown as the dialog shows it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/main_program.h"
+#include "host/scripted/scripted_host.h"
+#include "host/start_place.h"
+#include "state/globals.h"
+#include "state/relief.h"
+#include "support/file_message_check.h"
+#include "support/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  for (size_t i = 0; i < size; ++i) out.put(static_cast<char>(i % 7));
+}
+
+TEST(StartPlace, IsTheFolderOrTheReliefFilesFolderAndName) {
+  ScratchDirectory scratch;
+  fs::create_directories("maps/old");
+  WriteFile("maps/hills.rds", ReliefFileSize);
+  WriteFile("maps/UPPER.RDS", ReliefFileSize);
+  WriteFile("maps/notes.txt", 10);
+  WriteFile("here.rds", ReliefFileSize);
+  struct Case {
+    std::string argument;
+    bool found;
+    std::string folder;
+    std::string relief;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"maps", true, "maps", "", ""},
+      {"maps/old/", true, "maps/old/", "", ""},
+      {"maps/hills.rds", true, "maps", "hills.rds", ""},
+      {"maps/UPPER.RDS", true, "maps", "UPPER.RDS", ""},
+      {"here.rds", true, ".", "here.rds", ""},
+      {"maps/notes.txt", false, "", "", "neither a folder nor a relief file (.rds)"},
+      {"maps/none.rds", false, "", "", "no such folder or file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    StartPlace place;
+    std::string error;
+    EXPECT_EQ(FindStartPlace(c.argument, place, error), c.found);
+    EXPECT_EQ(place.folder, c.folder);
+    EXPECT_EQ(place.relief, c.relief);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(StartPlace, AReliefNamedOnTheCommandLineIsLoadedAfterTheStartUp) {
+  ScratchDirectory scratch;
+  Relief relief;
+  for (ReliefPoint& point : relief.points) point.H = NoHeight;
+  for (int row = 2; row < GridSize; ++row) {
+    for (int column = 2; column < GridSize; ++column)
+      relief(row, column).H = static_cast<int16_t>(row);
+  }
+  const ReliefImage image = EncodeRelief(relief);
+  std::ofstream("named.rds", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()),
+             static_cast<std::streamsize>(image.size()));
+  ScriptedHost host;
+  host.Text(" ").Wait(300).Check([&] {
+    EXPECT_EQ(FileName, "named.rds");
+    for (int row = 1; row <= GridSize; ++row) {
+      EXPECT_EQ(TheRelief(row, 10).H, relief(row, 10).H) << "row " << row;
+    }
+  });
+  host.Key(Key::Escape);
+  EXPECT_EQ(RunVrchovar(host, "named.rds"), 0);
+}
+
+TEST(StartPlace, AnUnloadableReliefGivesTheUsualMessageAndTheFlatRelief) {
+  ScratchDirectory scratch;
+  WriteFile("short.rds", ReliefFileSize - 1);
+  ScriptedHost host;
+  host.Text(" ").Wait(300).Check(
+      [&] { ExpectMessageOnScreen(host.LastFrame(), "Soubor nelze nacist (chyba 100)"); });
+  host.Text(" ").Wait(300).Check([&] {
+    for (int row = 1; row <= GridSize; ++row) {
+      const bool ring = row == 1 || row == GridSize;
+      EXPECT_EQ(TheRelief(row, 10).H, ring ? NoHeight : 0) << "row " << row;
+    }
+  });
+  host.Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunVrchovar(host, "short.rds"), 0);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("load failed"), std::string::npos);
+}
+
+}  // namespace
