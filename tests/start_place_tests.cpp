@@ -85,8 +85,10 @@ TEST(StartPlace, AnUnloadableReliefGivesTheUsualMessageAndTheFlatRelief) {
   ScratchDirectory scratch;
   WriteFile("short.rds", ReliefFileSize - 1);
   ScriptedHost host;
-  host.Text(" ").Wait(300).Check(
-      [&] { ExpectMessageOnScreen(host.LastFrame(), "Soubor nelze nacist (chyba 100)"); });
+  host.Text(" ").Wait(300).Check([&] {
+    ExpectMessageOnScreen(host.LastFrame(), "Soubor nelze nacist (chyba 100)",
+                          "soubor je kratsi nez relief");
+  });
   host.Text(" ").Wait(300).Check([&] {
     for (int row = 1; row <= GridSize; ++row) {
       const bool ring = row == 1 || row == GridSize;
