@@ -1,18 +1,23 @@
 // The frame's way to the window: the screen's conversion through the palette to 32-bit pixels with
-// the mouse cursor over it, as every shown frame takes it; the conversion alone; and a whole
-// present of a frame new in every row through the SDL host on SDL's offscreen (or dummy) video
-// driver, so no window appears and no display is needed.
+// the mouse cursor over it, as every shown frame takes it; the conversion alone; the CPU's fit of
+// a frame new in every row into windows of four sizes (what the window-surface way does before
+// the display takes the pixels), beside the floor of writing those windows' pixels once (a
+// memset); and a whole present of a frame new in every row through the SDL host on SDL's
+// offscreen (or dummy) video driver, so no window appears and no display is needed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_machine.h"
 #include "host/cursor_overlay.h"
+#include "host/display_area.h"
+#include "host/frame_scaler.h"
 #include "host/palette_conversion.h"
 #include "host/sdl/sdl_host.h"
 #include "mouse/mouse.h"
@@ -55,6 +60,25 @@ void ConversionBench(benchmark::State& state, ScreenSize size, Conversion conver
   }
 }
 
+// The picture and a twin with every index's lowest bit flipped, in turn: every frame is new in
+// every row, and its colours stay those of the picture.
+struct ChangingFrames {
+  explicit ChangingFrames(const machine::Screen& screen) : picture(screen.pixels), twin(picture) {
+    for (uint8_t& pixel : twin) pixel ^= 1;
+    const CursorOverlay cursor = FrameOf(screen).cursor;
+    frames = {Frame(screen.width, screen.height, picture.data(), screen.palette, cursor),
+              Frame(screen.width, screen.height, twin.data(), screen.palette, cursor)};
+  }
+  const Frame& Next() {
+    next = 1 - next;
+    return frames[next];
+  }
+  std::vector<uint8_t> picture;
+  std::vector<uint8_t> twin;
+  std::array<Frame, 2> frames;
+  size_t next = 0;
+};
+
 // One window for the whole run, as the program has: opened at the first present.
 Host* PresentHost(std::string& error) {
   static std::unique_ptr<Host> host = [&error] {
@@ -77,20 +101,52 @@ void PresentBench(benchmark::State& state, ScreenSize size) {
   BenchMachine bench_machine(size);
   DrawPicture(bench_machine);
   const machine::Screen& screen = bench_machine.Screen();
-  // The picture and its inverse in turn: every present shows a frame new in every row.
-  const std::vector<uint8_t> picture = screen.pixels;
-  std::vector<uint8_t> inverse = picture;
-  for (uint8_t& pixel : inverse) pixel ^= screen.colour_mask;
-  const CursorOverlay cursor = FrameOf(screen).cursor;
-  const std::array<Frame, 2> frames = {
-      Frame(screen.width, screen.height, picture.data(), screen.palette, cursor),
-      Frame(screen.width, screen.height, inverse.data(), screen.palette, cursor)};
-  size_t next = 0;
-  for (auto _ : state) {
-    host->ShowFrame(frames[next]);
-    next = 1 - next;
-  }
+  ChangingFrames changing(screen);
+  for (auto _ : state) host->ShowFrame(changing.Next());
   state.SetLabel(SDL_GetCurrentVideoDriver());
+}
+
+struct WindowSize {
+  int width;
+  int height;
+};
+
+constexpr WindowSize kWindowSizes[] = {{640, 480}, {1280, 960}, {2560, 1920}, {3840, 2160}};
+
+std::string WindowName(const WindowSize& window) {
+  return std::to_string(window.width) + "x" + std::to_string(window.height);
+}
+
+// The window-surface way's CPU work for a whole new frame: every row converted once, every area
+// row painted into the window's pixels.
+void FitToWindowBench(benchmark::State& state, ScreenSize size, WindowSize window) {
+  BenchMachine bench_machine(size);
+  DrawPicture(bench_machine);
+  const machine::Screen& screen = bench_machine.Screen();
+  ChangingFrames changing(screen);
+  const display_area::Rect area = display_area::Fit(window.width, window.height);
+  frame_scaler::Scaler scaler(screen.width, screen.height, area.width, area.height);
+  std::vector<uint32_t> pixels(static_cast<size_t>(window.width * window.height));
+  for (auto _ : state) {
+    scaler.TakeRows(changing.Next(), 0, screen.height);
+    for (int row = 0; row < area.height; ++row) {
+      scaler.PaintRow(row,
+                      pixels.data() + static_cast<size_t>((area.y + row) * window.width + area.x));
+    }
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The least any present can cost: every pixel of the window written once.
+void WindowMemsetBench(benchmark::State& state, WindowSize window) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(window.width * window.height));
+  uint8_t value = 0;
+  for (auto _ : state) {
+    std::memset(pixels.data(), ++value, pixels.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
 }
 
 const bool registered = [] {
@@ -104,6 +160,17 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(("PresentSdlHost/" + SizeName(size)).c_str(), PresentBench, size)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
+  }
+  for (const WindowSize& window : kWindowSizes) {
+    for (ScreenSize size : {ScreenSize::k640x480, ScreenSize::k1024x768}) {
+      benchmark::RegisterBenchmark(
+          ("FitToWindow/" + SizeName(size) + "/" + WindowName(window)).c_str(), FitToWindowBench,
+          size, window)
+          ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark(("WindowMemset/" + WindowName(window)).c_str(), WindowMemsetBench,
+                                 window)
+        ->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();

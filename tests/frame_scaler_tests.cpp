@@ -42,11 +42,9 @@ std::vector<uint32_t> Scale(const std::vector<uint8_t>& frame, int width, int he
                             int area_width, int area_height, const Colours& colours) {
   Scaler scaler(width, height, area_width, area_height);
   std::vector<uint32_t> area(static_cast<size_t>(area_width * area_height));
-  auto shown_row = [&](int y, uint8_t* indices) {
-    std::copy_n(frame.begin() + y * width, width, indices);
-  };
+  scaler.TakeRows(Frame(width, height, frame.data(), &colours), 0, height);
   for (int row = 0; row < area_height; ++row) {
-    scaler.PaintRow(row, colours, shown_row, area.data() + row * area_width);
+    scaler.PaintRow(row, area.data() + row * area_width);
   }
   return area;
 }
@@ -126,6 +124,63 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"ScreenLargerThanTheArea", 64, 48, 40, 30},
                     FitCase{"OddSizes", 13, 7, 37, 29}),
     [](const testing::TestParamInfo<FitCase>& param) { return param.param.name; });
+
+// The blends of four pixels at a time give what the one-pixel rule gives, bit for bit: across,
+// then down, at every size of the table (tails of one to three pixels included).
+TEST(FrameScaler, BlendsExactlyAsTheOnePixelRule) {
+  const Colours colours = TestColours();
+  const FitCase fits[] = {
+      {"", 13, 7, 37, 29}, {"", 64, 48, 81, 61}, {"", 40, 30, 98, 74}, {"", 32, 24, 100, 75}};
+  for (const FitCase& fit : fits) {
+    const std::vector<uint8_t> frame = TestFrame(fit.width, fit.height);
+    const std::vector<uint32_t> area =
+        Scale(frame, fit.width, fit.height, fit.area_width, fit.area_height, colours);
+    const auto columns = frame_scaler::AxisSamples(fit.width, fit.area_width);
+    const auto rows = frame_scaler::AxisSamples(fit.height, fit.area_height);
+    auto across = [&](int y, int ox) {
+      const frame_scaler::Sample& column = columns[static_cast<size_t>(ox)];
+      return Mix(colours[frame[static_cast<size_t>(y * fit.width + column.first)]],
+                 colours[frame[static_cast<size_t>(y * fit.width + column.second)]], column.weight);
+    };
+    for (int oy = 0; oy < fit.area_height; ++oy) {
+      const frame_scaler::Sample& row = rows[static_cast<size_t>(oy)];
+      for (int ox = 0; ox < fit.area_width; ++ox) {
+        const uint32_t want = Mix(across(row.first, ox), across(row.second, ox), row.weight);
+        ASSERT_EQ(area[static_cast<size_t>(oy * fit.area_width + ox)], want)
+            << fit.width << " x " << fit.height << " into " << fit.area_width << " x "
+            << fit.area_height << ", area pixel " << ox << ", " << oy;
+      }
+    }
+  }
+}
+
+// Rows taken alone, with the cursor over them, show what the whole frame taken at once shows.
+TEST(FrameScaler, RowsTakenAloneShowWhatTheWholeFrameShows) {
+  const Colours colours = TestColours();
+  const int width = 40;
+  const int height = 30;
+  std::vector<uint8_t> pixels = TestFrame(width, height);
+  CursorOverlay cursor;
+  cursor.visible = true;
+  cursor.x = 10;
+  cursor.y = 12;
+  cursor.colour_mask = 255;
+  cursor.cursor_mask.fill(0xF0F0);
+  const Frame frame(width, height, pixels.data(), &colours, cursor);
+  Scaler whole(width, height, 100, 75);
+  whole.TakeRows(frame, 0, height);
+  Scaler in_runs(width, height, 100, 75);
+  for (int first = 0; first < height; first += 7) {
+    in_runs.TakeRows(frame, first, std::min(7, height - first));
+  }
+  std::vector<uint32_t> want(100);
+  std::vector<uint32_t> got(100);
+  for (int row = 0; row < 75; ++row) {
+    whole.PaintRow(row, want.data());
+    in_runs.PaintRow(row, got.data());
+    ASSERT_EQ(got, want) << "area row " << row;
+  }
+}
 
 TEST(FrameScaler, ShowsEveryFramePixelUnblendedAtAWholeFactor) {
   const Colours colours = TestColours();

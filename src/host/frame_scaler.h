@@ -3,13 +3,19 @@
 // factor that reaches the area (nearest neighbour), then sampled linearly at the centres of the
 // area's pixels. Where the whole factor meets the area exactly, every area pixel is one frame
 // pixel's colour, unblended.
+//
+// The work is done in 32-bit colour: the frame's changed rows are converted once (the palette
+// conversion, cursor included) into a colour copy of the frame; an area row is then that copy's
+// row replicated by the whole factor, or blended across, and blended with the next row where the
+// area row falls between two.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "host/host.h"
 
 namespace frame_scaler {
 
@@ -35,7 +41,7 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
 }
 
 // Output pixel values for the 256 colour indices.
-using Colours = std::array<uint32_t, 256>;
+using Colours = Palette;
 
 // Paints the rows of an area from the rows of a frame.
 class Scaler {
@@ -48,52 +54,35 @@ class Scaler {
   // The frame rows that area row `row` shows.
   const Sample& RowSample(int row) const { return rows_[static_cast<size_t>(row)]; }
 
-  // Paints area row `row` into `out` (AreaWidth() pixels). `shown_row(y, indices)` writes frame
-  // row y as shown into `indices`, frame_width of them.
-  template <typename ShownRow>
-  void PaintRow(int row, const Colours& colours, ShownRow shown_row, uint32_t* out);
-  // Forgets the frame rows painted before: call when the frame or the colours changed.
-  void ForgetRows();
+  // Takes `count` rows from `first` of the frame as shown (cursor included) into the colour copy,
+  // through the frame's palette, which holds the output pixel values.
+  void TakeRows(const Frame& frame, int first, int count);
+  // Paints area row `row` into `out` (AreaWidth() pixels) from the colour copy.
+  void PaintRow(int row, uint32_t* out);
 
  private:
-  // Frame row y scaled across the area; kept for the next area rows, which mostly show it too.
-  template <typename ShownRow>
-  const uint32_t* ScaledRow(int y, const Colours& colours, ShownRow& shown_row);
-  void ScaleIndices(const Colours& colours, uint32_t* out) const;
+  const uint32_t* ColourRow(int y) const;
+  // Colour row y scaled across the area; kept for the next area rows, which mostly show it too.
+  const uint32_t* ScaledRow(int y);
+  void ScaleColumns(const uint32_t* colours, uint32_t* out) const;
 
+  int frame_width_;
   std::vector<Sample> columns_;
   std::vector<Sample> rows_;
-  std::vector<uint8_t> indices_;
-  bool blends_columns_;
+  // Whole-number enlargement across: each frame pixel is `column_factor_` area pixels.
+  bool replicates_columns_;
+  int column_factor_;
+  // Per area column: its first frame pixel, and the weight of the next one, once for each of the
+  // pixel's four bytes.
+  std::vector<int> column_firsts_;
+  std::vector<uint16_t> byte_weights_;
+  std::vector<uint32_t> colour_copy_;
   std::array<std::vector<uint32_t>, 2> scaled_;
   std::array<int, 2> scaled_y_ = {-1, -1};
   size_t next_slot_ = 0;
 };
 
-template <typename ShownRow>
-const uint32_t* Scaler::ScaledRow(int y, const Colours& colours, ShownRow& shown_row) {
-  for (size_t slot = 0; slot < scaled_.size(); ++slot) {
-    if (scaled_y_[slot] == y) return scaled_[slot].data();
-  }
-  const size_t slot = next_slot_;
-  next_slot_ = (next_slot_ + 1) % scaled_.size();
-  shown_row(y, indices_.data());
-  ScaleIndices(colours, scaled_[slot].data());
-  scaled_y_[slot] = y;
-  return scaled_[slot].data();
-}
-
-template <typename ShownRow>
-void Scaler::PaintRow(int row, const Colours& colours, ShownRow shown_row, uint32_t* out) {
-  const Sample& sample = RowSample(row);
-  const uint32_t* first = ScaledRow(sample.first, colours, shown_row);
-  const auto width = static_cast<size_t>(AreaWidth());
-  if (sample.weight == 0) {
-    std::copy(first, first + width, out);
-    return;
-  }
-  const uint32_t* second = ScaledRow(sample.second, colours, shown_row);
-  for (size_t x = 0; x < width; ++x) out[x] = Mix(first[x], second[x], sample.weight);
-}
+// `count` pixels of a and b mixed channel by channel, `weight` 256ths of b, into out.
+void MixRows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* out, size_t count);
 
 }  // namespace frame_scaler

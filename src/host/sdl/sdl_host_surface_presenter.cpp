@@ -121,6 +121,22 @@ void SurfacePresenter::Paint(SDL_Surface* surface, bool whole) {
   painted_surface_ = surface;
 }
 
+// Converts the frame rows changed since the last present (all when `whole`) into the scaler's
+// colour copy, a run of rows at a time.
+void SurfacePresenter::TakeChangedRows(bool whole) {
+  const Frame kept(width_, height_, pixels_.data(), &colours_, cursor_);
+  int y = 0;
+  while (y < height_) {
+    if (!whole && changed_rows_[static_cast<size_t>(y)] == 0) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y < height_ && (whole || changed_rows_[static_cast<size_t>(y)] != 0)) ++y;
+    scaler_->TakeRows(kept, first, y - first);
+  }
+}
+
 // Paints the area rows that show changed frame rows (all of them and the black border when
 // `whole`), and returns them as runs of rows; `whole` becomes true when the area changed size.
 std::vector<SDL_Rect> SurfacePresenter::PaintRows(SDL_Surface* surface, bool& whole) {
@@ -133,16 +149,14 @@ std::vector<SDL_Rect> SurfacePresenter::PaintRows(SDL_Surface* surface, bool& wh
     colours_ = SurfaceColours(surface->format, palette_);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
-  const Frame kept = KeptFrame();
-  auto shown_row = [&kept](int y, uint8_t* indices) { ShownRow(kept, y, indices); };
-  scaler_->ForgetRows();
+  TakeChangedRows(whole);
   std::vector<SDL_Rect> rects;
   for (int row = 0; row < area.height; ++row) {
     const frame_scaler::Sample& sample = scaler_->RowSample(row);
     const bool changed = changed_rows_[static_cast<size_t>(sample.first)] != 0 ||
                          changed_rows_[static_cast<size_t>(sample.second)] != 0;
     if (!whole && !changed) continue;
-    scaler_->PaintRow(row, colours_, shown_row, SurfaceRow(surface, area.x, area.y + row));
+    scaler_->PaintRow(row, SurfaceRow(surface, area.x, area.y + row));
     if (!rects.empty() && rects.back().y + rects.back().h == area.y + row) {
       ++rects.back().h;
     } else {

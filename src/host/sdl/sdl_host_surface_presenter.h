@@ -1,8 +1,8 @@
 // Shows frames by the CPU straight into the window's surface, for a window whose renderer would
 // only emulate graphics hardware in software: the frame, the cursor over it, fitted to the 4:3
-// area in one pass (frame_scaler). Only the area rows that show frame rows changed since the last
-// present are painted and sent to the display, so a blinking text cursor or a moving mouse costs
-// a few rows, not the window.
+// area (frame_scaler), which converts each changed frame row to 32-bit colour once. Only the area
+// rows that show frame rows changed since the last present are painted and sent to the display,
+// so a blinking text cursor or a moving mouse costs a few rows, not the window.
 #pragma once
 
 #include <memory>
@@ -38,6 +38,7 @@ class SurfacePresenter final : public Presenter {
   void KeepRows(const Frame& frame);
   void NoteCursorRows(const CursorOverlay& cursor);
   void Paint(SDL_Surface* surface, bool whole);
+  void TakeChangedRows(bool whole);
   std::vector<SDL_Rect> PaintRows(SDL_Surface* surface, bool& whole);
 
   SDL_Window* window_;
