@@ -32,7 +32,7 @@ std::array<int, 2> EndRowWidths(std::span<const uint8_t> rows) {
 
 TEST(DefaultFont, HasTheCapitalAWhereAsciiPutsIt) {
   const std::array<uint8_t, 8> capital_a = {0x38, 0x6C, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0x00};
-  EXPECT_TRUE(std::equal(capital_a.begin(), capital_a.end(), fonts::kDefault8x8['A']));
+  EXPECT_TRUE(std::equal(capital_a.begin(), capital_a.end(), fonts::kDefault8x8[uint8_t{'A'}]));
 }
 
 TEST(DefaultFont, GivesEveryPrintableAsciiCharacterItsOwnGlyphAndLeavesSpaceBlank) {
@@ -43,7 +43,7 @@ TEST(DefaultFont, GivesEveryPrintableAsciiCharacterItsOwnGlyphAndLeavesSpaceBlan
     distinct.emplace(rows.begin(), rows.end());
   }
   EXPECT_EQ(distinct.size(), static_cast<size_t>('~' - '!' + 1));
-  EXPECT_TRUE(IsBlank(fonts::kDefault8x8[' ']));
+  EXPECT_TRUE(IsBlank(fonts::kDefault8x8[uint8_t{' '}]));
   EXPECT_TRUE(IsBlank(fonts::kDefault8x8[0]));
 }
 
@@ -70,7 +70,7 @@ TEST(DefaultFont, DrawsTheArrowsAndTrianglesOfThePcCharacterSet) {
 }
 
 TEST(ConsoleFont, UsesItsSixteenRows) {
-  const std::span<const uint8_t> capital_a = fonts::kConsole8x16['A'];
+  const std::span<const uint8_t> capital_a = fonts::kConsole8x16[uint8_t{'A'}];
   const auto inked_rows =
       std::count_if(capital_a.begin(), capital_a.end(), [](uint8_t row) { return row != 0; });
   EXPECT_GT(inked_rows, 8);
@@ -78,7 +78,8 @@ TEST(ConsoleFont, UsesItsSixteenRows) {
   const auto last_inked = [](std::span<const uint8_t> rows) {
     return rows.rend() - std::find_if(rows.rbegin(), rows.rend(), [](uint8_t row) { return row; });
   };
-  EXPECT_GT(last_inked(fonts::kConsole8x16['g']), last_inked(fonts::kConsole8x16['a']));
+  EXPECT_GT(last_inked(fonts::kConsole8x16[uint8_t{'g'}]),
+            last_inked(fonts::kConsole8x16[uint8_t{'a'}]));
   for (const int code : {24, 25, 26, 27, 30, 31}) {
     EXPECT_FALSE(IsBlank(fonts::kConsole8x16[code])) << "code " << code;
   }

@@ -196,8 +196,8 @@ TEST_F(GraphTest, DefaultFontTextSetsOnlyGlyphPixelsAtAFixedPitchAndMagnifies) {
   OutTextXY(40, 20, "A");
   for (int row = 0; row < 8; ++row) {
     for (int column = 0; column < 8; ++column) {
-      const bool a_set = (fonts::kDefault8x8['A'][row] & (0x80 >> column)) != 0;
-      const bool b_set = (fonts::kDefault8x8['B'][row] & (0x80 >> column)) != 0;
+      const bool a_set = (fonts::kDefault8x8[uint8_t{'A'}][row] & (0x80 >> column)) != 0;
+      const bool b_set = (fonts::kDefault8x8[uint8_t{'B'}][row] & (0x80 >> column)) != 0;
       EXPECT_EQ(PixelAt(10 + column, 5 + row), a_set ? 0 : 7);
       EXPECT_EQ(PixelAt(18 + column, 5 + row), b_set ? 0 : 7);
       EXPECT_EQ(PixelAt(40 + 2 * column + 1, 20 + 2 * row + 1), a_set ? 0 : 7);
