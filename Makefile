@@ -22,10 +22,16 @@ build: deps
 run: build
 	cd "$(CALLER_DIR)" && "$(CURDIR)/build/vrchovar"
 
+# Every build is kept green: the fuzz targets (clang) and the benchmarks are compiled too, before
+# the tests run; running them stays with `make fuzz` and `make bench`.
 test:
-	@scripts/install-deps run test web
+	@scripts/install-deps run test web fuzz bench
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
 	ctest --preset test -j $(JOBS)
 
 bench:
