@@ -78,3 +78,12 @@ void ConvertShownFrame(const Frame& frame, uint32_t* out, int out_pitch_pixels) 
       frame.cursor, frame.pixels, frame.width, frame.height, {0, frame.height},
       [&](int x, int y, uint8_t shown) { out[Offset(x, y, out_pitch_pixels)] = palette[shown]; });
 }
+
+void ConvertShownRows(const Frame& frame, int first, int count, uint32_t* out,
+                      int out_pitch_pixels) {
+  CursorOverlay cursor = frame.cursor;
+  cursor.y -= first;
+  const Frame rows(frame.width, count, frame.pixels + Offset(0, first, frame.width), frame.palette,
+                   cursor);
+  ConvertShownFrame(rows, out, out_pitch_pixels);
+}

@@ -21,3 +21,6 @@ void ShownRow(const Frame& frame, int y, uint8_t* out);
 // Writes the frame through its palette into `out`, rows `out_pitch_pixels` apart, with the cursor
 // over it: ConvertFrame, then the cursor's cells again from their indices.
 void ConvertShownFrame(const Frame& frame, uint32_t* out, int out_pitch_pixels);
+// The same for `count` rows from `first` only; `out` is where row `first` goes.
+void ConvertShownRows(const Frame& frame, int first, int count, uint32_t* out,
+                      int out_pitch_pixels);

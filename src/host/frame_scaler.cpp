@@ -181,11 +181,10 @@ Scaler::Scaler(int frame_width, int frame_height, int area_width, int area_heigh
 }
 
 void Scaler::TakeRows(const Frame& frame, int first, int count) {
-  CursorOverlay cursor = frame.cursor;
-  cursor.y -= first;
-  const size_t offset = static_cast<size_t>(first) * static_cast<size_t>(frame_width_);
-  const Frame rows(frame_width_, count, frame.pixels + offset, frame.palette, cursor);
-  ConvertShownFrame(rows, colour_copy_.data() + offset, frame_width_);
+  ConvertShownRows(
+      frame, first, count,
+      colour_copy_.data() + static_cast<size_t>(first) * static_cast<size_t>(frame_width_),
+      frame_width_);
   scaled_y_ = {-1, -1};
 }
 

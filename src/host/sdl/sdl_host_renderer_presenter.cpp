@@ -27,16 +27,13 @@ RendererPresenter::~RendererPresenter() {
 }
 
 void RendererPresenter::Keep(const Frame& frame) {
-  palette_ = *frame.palette;
-  frame_ = frame;
-  frame_.palette = &palette_;
-  uploaded_ = false;
+  kept_.Keep(frame);
 }
 
 void RendererPresenter::ForgetTextures() {
   Destroy(frame_texture_);
   Destroy(intermediate_);
-  uploaded_ = false;
+  kept_.MarkAllChanged();
   frame_texture_width_ = frame_texture_height_ = 0;
   intermediate_size_ = {};
 }
@@ -54,7 +51,7 @@ void RendererPresenter::Present() {
     const display_area::Rect area = Area();
     const SDL_Rect destination = ToSdl(area);
     const display_area::Size whole =
-        display_area::WholeFactorSize(frame_.width, frame_.height, area);
+        display_area::WholeFactorSize(frame_texture_width_, frame_texture_height_, area);
     SDL_Texture* intermediate = nullptr;
     if (whole.width != area.width || whole.height != area.height) {
       intermediate = IntermediateTexture(whole);
@@ -71,29 +68,37 @@ void RendererPresenter::Present() {
   SDL_RenderPresent(renderer_);
 }
 
-// Converts the kept frame into the streaming texture, made again when the screen size changed;
-// a texture that holds the frame already is used as it is.
+// Converts the kept frame's changed rows into the streaming texture, a run of rows at a time; a
+// texture made again (the screen size changed, or the texture was lost) takes every row.
 bool RendererPresenter::UploadFrame() {
-  if (uploaded_) return true;
-  const int width = frame_.width;
-  const int height = frame_.height;
-  if (!frame_texture_ || frame_texture_width_ != width || frame_texture_height_ != height) {
+  const Frame kept = kept_.AsFrame();
+  if (!frame_texture_ || frame_texture_width_ != kept.width ||
+      frame_texture_height_ != kept.height) {
     Destroy(frame_texture_);
     frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, width, height);
+                                       SDL_TEXTUREACCESS_STREAMING, kept.width, kept.height);
     if (!frame_texture_) return false;
     SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
-    frame_texture_width_ = width;
-    frame_texture_height_ = height;
+    frame_texture_width_ = kept.width;
+    frame_texture_height_ = kept.height;
+    kept_.MarkAllChanged();
   }
-  void* out = nullptr;
-  int pitch_bytes = 0;
-  if (SDL_LockTexture(frame_texture_, nullptr, &out, &pitch_bytes) != 0) return false;
-  ConvertShownFrame(frame_, static_cast<uint32_t*>(out),
-                    pitch_bytes / static_cast<int>(sizeof(uint32_t)));
-  SDL_UnlockTexture(frame_texture_);
-  uploaded_ = true;
-  return true;
+  bool uploaded = true;
+  kept_.ForEachChangedRun([&](int first, int count) {
+    const SDL_Rect rows = {0, first, kept.width, count};
+    void* out = nullptr;
+    int pitch_bytes = 0;
+    if (SDL_LockTexture(frame_texture_, &rows, &out, &pitch_bytes) != 0) {
+      uploaded = false;
+      return;
+    }
+    // Every pixel of the locked rows is written.
+    ConvertShownRows(kept, first, count, static_cast<uint32_t*>(out),
+                     pitch_bytes / static_cast<int>(sizeof(uint32_t)));
+    SDL_UnlockTexture(frame_texture_);
+  });
+  if (uploaded) kept_.ClearChanges();
+  return uploaded;
 }
 
 // The render target of the whole-pixel enlargement; nullptr when the renderer has no targets, and

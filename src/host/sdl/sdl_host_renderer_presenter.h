@@ -1,11 +1,13 @@
 // Shows frames through SDL's renderer: the frame's colour indices through its palette, the cursor
 // over them, into a streaming 32-bit texture, enlarged by whole pixels (nearest neighbour) into an
 // intermediate texture, which is then fitted smoothly to the 4:3 area in the middle of the window.
-// The texture keeps the last frame, so that it can be shown again when the window is exposed or
-// resized; the frame itself (the machine's pixels) is read again only for a lost texture.
+// The presenter keeps a copy of the frame and uploads only the rows that changed since the last
+// present (all of them into a new or lost texture); the texture keeps the last frame, so that it
+// can be shown again when the window is exposed or resized.
 #pragma once
 
 #include "host/display_area.h"
+#include "host/frame_copy.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host_presenter.h"
 
@@ -27,8 +29,8 @@ class RendererPresenter final : public Presenter {
   void PresentAll() override { Present(); }
   void ForgetTextures() override;
 
-  bool HasFrame() const override { return frame_.width > 0; }
-  Frame KeptFrame() const override { return frame_; }
+  bool HasFrame() const override { return !kept_.Empty(); }
+  Frame KeptFrame() const override { return kept_.AsFrame(); }
   display_area::Size OutputSize() const override;
 
  private:
@@ -36,9 +38,7 @@ class RendererPresenter final : public Presenter {
   SDL_Texture* IntermediateTexture(const display_area::Size& size);
 
   SDL_Renderer* renderer_;
-  Frame frame_;
-  Palette palette_{};
-  bool uploaded_ = false;  // the texture holds the kept frame
+  FrameCopy kept_;  // its changes: the rows the texture does not hold yet
   SDL_Texture* frame_texture_ = nullptr;
   int frame_texture_width_ = 0;
   int frame_texture_height_ = 0;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/frame_copy.h"
 #include "host/frame_scaler.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host_presenter.h"
@@ -30,25 +31,16 @@ class SurfacePresenter final : public Presenter {
   void Present() override;
   void PresentAll() override;
 
-  bool HasFrame() const override { return width_ > 0; }
-  Frame KeptFrame() const override { return {width_, height_, pixels_.data(), &palette_, cursor_}; }
+  bool HasFrame() const override { return !kept_.Empty(); }
+  Frame KeptFrame() const override { return kept_.AsFrame(); }
   display_area::Size OutputSize() const override;
 
  private:
-  void KeepRows(const Frame& frame);
-  void NoteCursorRows(const CursorOverlay& cursor);
   void Paint(SDL_Surface* surface, bool whole);
-  void TakeChangedRows(bool whole);
   std::vector<SDL_Rect> PaintRows(SDL_Surface* surface, bool& whole);
 
   SDL_Window* window_;
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<uint8_t> pixels_;
-  Palette palette_{};
-  CursorOverlay cursor_;
-  std::vector<uint8_t> changed_rows_;  // frame rows changed since the last present
-  bool all_changed_ = true;
+  FrameCopy kept_;  // its changes: the frame rows changed since the last present
   SDL_Surface* painted_surface_ = nullptr;
   std::optional<frame_scaler::Scaler> scaler_;
   frame_scaler::Colours colours_{};
