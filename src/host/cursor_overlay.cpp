@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kCursorSize = 16;
-
 uint8_t Widened(uint16_t mask_word, int column, uint8_t colour_mask) {
   return ((mask_word >> (kCursorSize - 1 - column)) & 1) != 0 ? colour_mask : uint8_t{0};
 }

@@ -22,6 +22,9 @@
 // 0xAARRGGBB for every colour index.
 using Palette = std::array<uint32_t, 256>;
 
+// The side of the emulated mouse cursor, in cells.
+inline constexpr int kCursorSize = 16;
+
 // The emulated mouse cursor over a frame: a 16 x 16 shape whose top-left cell lies at the pointer
 // less the hot spot. Each cell it covers becomes (old AND screen bit) XOR cursor bit, each bit
 // widened to the colour mask; bit 15 of a mask word is the leftmost cell of its row.
@@ -32,8 +35,8 @@ struct CursorOverlay {
   int hot_x = 0;
   int hot_y = 0;
   uint8_t colour_mask = 0;
-  std::array<uint16_t, 16> screen_mask{};
-  std::array<uint16_t, 16> cursor_mask{};
+  std::array<uint16_t, kCursorSize> screen_mask{};
+  std::array<uint16_t, kCursorSize> cursor_mask{};
 
   bool operator==(const CursorOverlay&) const = default;
 };

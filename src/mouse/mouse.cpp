@@ -10,7 +10,6 @@ uint16_t MouseButtons = 0;
 
 namespace {
 
-constexpr uint8_t kMouseInterrupt = 0x33;
 constexpr uint16_t kHerculesDriver = 7;
 constexpr uint16_t kBiosVideoModeOffset = 0x49;
 constexpr uint8_t kBiosMode640x200TwoColour = 6;
@@ -41,7 +40,7 @@ void MouseCall(uint8_t func, uint16_t& ax_result, uint16_t& bx, uint16_t& cx, ui
   registers.BX = bx;
   registers.CX = cx;
   registers.DX = dx;
-  Intr(kMouseInterrupt, registers);
+  Intr(MouseInterrupt, registers);
   ax_result = registers.AX;
   bx = registers.BX;
   cx = registers.CX;
@@ -87,7 +86,7 @@ void MouseSetShape(int16_t hot_x, int16_t hot_y, const void* shape) {
   registers.CX = static_cast<uint16_t>(hot_y);
   registers.DX = Ofs(shape);
   registers.ES = Seg(shape);
-  Intr(kMouseInterrupt, registers);
+  Intr(MouseInterrupt, registers);
 }
 
 void MouseUseArrow() {

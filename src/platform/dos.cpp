@@ -5,16 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/dos_errors.h"
 #include "platform/file_system.h"
 #include "platform/mousedrv.h"
 
 int16_t DosError = 0;
 
 namespace {
-
-constexpr uint8_t kMouseInterrupt = 0x33;
-constexpr int16_t kNoMoreFiles = 18;
-constexpr int16_t kPathNotFound = 3;
 
 uint8_t LowerCase(char character) {
   auto byte = static_cast<uint8_t>(character);
@@ -58,7 +55,7 @@ bool ListDirectory(std::string_view pattern, std::vector<std::string>& names) {
 
 void Deliver(SearchRec& record) {
   if (record.next >= record.entries.size()) {
-    DosError = kNoMoreFiles;
+    DosError = dos_errors::kNoMoreFiles;
     return;
   }
   record.Name = record.entries[record.next++];
@@ -73,14 +70,14 @@ void Deliver(SearchRec& record) {
 }  // namespace
 
 void Intr(uint8_t interrupt_number, Registers& registers) {
-  if (interrupt_number == kMouseInterrupt) mousedrv::HandleInterrupt(registers);
+  if (interrupt_number == MouseInterrupt) mousedrv::HandleInterrupt(registers);
 }
 
 void FindFirst(std::string_view pattern, uint8_t, SearchRec& record) {
   record.entries.clear();
   record.next = 0;
   if (!ListDirectory(pattern, record.entries)) {
-    DosError = kPathNotFound;
+    DosError = dos_errors::kPathNotFound;
     return;
   }
   Deliver(record);

@@ -11,6 +11,9 @@
 #include "platform/memory.h"
 #include "platform/registers.h"
 
+// The interrupt of the mouse driver.
+inline constexpr uint8_t MouseInterrupt = 0x33;
+
 // Loads the registers, issues the interrupt and stores all ten words back. Interrupt 33h reaches
 // the mouse driver; other interrupts do nothing.
 void Intr(uint8_t interrupt_number, Registers& registers);

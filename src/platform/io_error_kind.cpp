@@ -3,11 +3,7 @@
 
 #include <errno.h>
 
-namespace {
-
-constexpr int kFileNotFound = 2;
-
-}  // namespace
+#include "platform/dos_errors.h"
 
 IOErrorKind IOErrorKindOf(int host_error, int dos_code) {
   switch (host_error) {
@@ -22,7 +18,8 @@ IOErrorKind IOErrorKindOf(int host_error, int dos_code) {
       return IOErrorKind::DiskFull;
     case ENOENT:
       // Reported as "file not found" only where the folder exists; otherwise the folder is gone.
-      return dos_code == kFileNotFound ? IOErrorKind::FileNotFound : IOErrorKind::FolderUnreadable;
+      return dos_code == dos_errors::kFileNotFound ? IOErrorKind::FileNotFound
+                                                   : IOErrorKind::FolderUnreadable;
     case ENOTDIR:
       return IOErrorKind::FolderUnreadable;
     case ENAMETOOLONG:

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_errors.h"
 #include "platform/file_system.h"
 #include "platform/runtime.h"
 #include "platform/runtime_faults.h"
@@ -24,14 +25,13 @@ using file_system::Handle;
 using file_system::kNoFile;
 using runtime_faults::Step;
 
-// DOS error codes.
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-constexpr int kTooManyOpenFiles = 4;
-constexpr int kAccessDenied = 5;
-constexpr int kDiskReadError = 100;
-constexpr int kDiskWriteError = 101;
-constexpr int kFileNotOpen = 103;
+using dos_errors::kAccessDenied;
+using dos_errors::kDiskReadError;
+using dos_errors::kDiskWriteError;
+using dos_errors::kFileNotFound;
+using dos_errors::kFileNotOpen;
+using dos_errors::kPathNotFound;
+using dos_errors::kTooManyOpenFiles;
 
 struct IoState {
   bool checks = true;
