@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint8_t kMouseInterrupt = 0x33;
-
 void Report(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -91,7 +89,7 @@ void ShowText() {
 void ReportMouse() {
   Registers registers;
   registers.AX = 3;
-  Intr(kMouseInterrupt, registers);
+  Intr(MouseInterrupt, registers);
   Report(std::string(probe::kMouseReport) + " " + std::to_string(registers.CX) + " " +
          std::to_string(registers.DX) + " " + std::to_string(registers.BX));
 }
@@ -99,7 +97,7 @@ void ReportMouse() {
 // Reads and reports keys until Esc; the second code of an extended key is never a command.
 void RunProbe() {
   Registers reset;
-  Intr(kMouseInterrupt, reset);
+  Intr(MouseInterrupt, reset);
   ShowTextConsole();
   bool second_code_next = false;
   for (;;) {
