@@ -59,7 +59,7 @@ TEST(DisplayArea, OpensAtTheLargestWholeMultipleOrElseTheLargest4By3SizeThatFits
       {{1280, 959}, {1276, 957}, {640, 480}},  // just short of 2x
       {{640, 480}, {640, 480}, {640, 480}},
       {{800, 480}, {640, 480}, {640, 480}},  // 1x is the largest 4:3 size too
-      {{600, 400}, {532, 399}, {600, 400}},  // smaller than 640 x 480
+      {{600, 400}, {532, 399}, {532, 399}},  // smaller than 640 x 480
       {{0, 0}, {640, 480}, {640, 480}},      // unknown
   };
   for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include "app/heightmap.h"
 #include "app/main_program.h"
 #include "host/png_images.h"
+#include "host/png_writer.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/int16.h"
 #include "state/relief.h"
@@ -206,6 +207,16 @@ TEST(HeadlessImport, AveragesAnyPictureOverTheInteriorOntoTheRange) {
   EXPECT_EQ(relief(10, 23).H, 50);
   EXPECT_EQ(relief(43, 43).H, 50);
   EXPECT_EQ(relief(1, 20).H, NoHeight);
+  // The same halves as a paletted picture, as the screenshots are stored.
+  std::vector<uint8_t> indices;
+  for (int y = 0; y < 84; ++y) {
+    for (int x = 0; x < 84; ++x) indices.push_back(x < 42 ? 0 : 15);
+  }
+  Palette palette{};
+  palette[15] = 0xFFFFFFFF;
+  ASSERT_TRUE(WritePalettedPng("paletted.png", Frame(84, 84, indices.data(), &palette)));
+  ASSERT_EQ(RunCommand({"import", "--range", "-10,50", "paletted.png", "p.rds"}).exit_code, 0);
+  EXPECT_EQ(ReadBytes("p.rds"), ReadBytes("a.rds"));
   // Without a range in the file or on the command line: the default.
   ASSERT_EQ(RunCommand({"import", "halves.png", "b.rds"}).exit_code, 0);
   EXPECT_EQ(ReadRelief("b.rds")(43, 43).H, kDefaultImportRange.highest);

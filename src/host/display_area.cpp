@@ -46,8 +46,8 @@ Size FirstWindowSize(int usable_width, int usable_height) {
 }
 
 Size MinimumWindowSize(int usable_width, int usable_height) {
-  if (usable_width <= 0 || usable_height <= 0) return {kBaseWidth, kBaseHeight};
-  return {std::min(kBaseWidth, usable_width), std::min(kBaseHeight, usable_height)};
+  const Size first = FirstWindowSize(usable_width, usable_height);
+  return {std::min(kBaseWidth, first.width), std::min(kBaseHeight, first.height)};
 }
 
 double Fraction(int position, int window_size, int output_size, int area_start, int area_size) {

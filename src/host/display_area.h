@@ -30,7 +30,8 @@ Size WholeFactorSize(int screen_width, int screen_height, const Rect& area);
 // fits instead. 640 x 480 when the desktop's size is unknown (zero).
 Size FirstWindowSize(int usable_width, int usable_height);
 
-// The smallest the window may become: 640 x 480, or the usable desktop where that is smaller.
+// The smallest the window may become: 640 x 480, or where the desktop is smaller the first size,
+// the largest 4:3 size that fits it.
 Size MinimumWindowSize(int usable_width, int usable_height);
 
 // A pointer at window coordinate `position` (the centre of that point) as a fraction of the area

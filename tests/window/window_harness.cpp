@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -179,6 +180,16 @@ Size ProgramWindow::WindowSize() const {
     return {};
   }
   return {attributes.width, attributes.height};
+}
+
+Size ProgramWindow::MinimumSize() const {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (window_ == 0 || XGetWMNormalHints(server_.Connection(), window_, &hints, &supplied) == 0 ||
+      (hints.flags & PMinSize) == 0) {
+    return {};
+  }
+  return {hints.min_width, hints.min_height};
 }
 
 std::string ProgramWindow::WindowTitle() const {

@@ -58,6 +58,8 @@ class ProgramWindow {
   // it the keyboard focus and lets the focus settle.
   bool WaitForWindow(Milliseconds timeout = kWindowTimeout);
   Size WindowSize() const;
+  // The smallest size the window asks the window manager to allow; 0 x 0 when it asks none.
+  Size MinimumSize() const;
   // The window's title as the window manager reads it.
   std::string WindowTitle() const;
   // Where the window lies on the desktop.

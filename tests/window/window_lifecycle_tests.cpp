@@ -1,6 +1,7 @@
-// The window's own life through the probe: its first size on desktops of several sizes, the
-// ways a run ends from outside (the close button's request, SIGTERM, SIGINT) with exit code 0
-// from any screen, and Ctrl+F5, which writes a screenshot and never reaches the program.
+// The window's own life through the probe: its first and smallest size on desktops of several
+// sizes, the ways a run ends from outside (the close button's request, SIGTERM, SIGINT) with exit
+// code 0 from any screen, and Ctrl+F5, which writes a screenshot, names it in the title for a
+// while and never reaches the program.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -19,6 +20,7 @@ namespace {
 struct FirstSizeCase {
   Size desktop;
   Size window;
+  Size minimum;
 };
 
 std::ostream& operator<<(std::ostream& out, const FirstSizeCase& size) {
@@ -33,14 +35,16 @@ TEST_P(WindowFirstSize, IsTheLargestMultipleOf640x480OrElseTheLargest4By3SizeTha
   std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   EXPECT_EQ(probe->WindowSize(), GetParam().window);
+  EXPECT_EQ(probe->MinimumSize(), GetParam().minimum);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowFirstSize,
-                         ::testing::Values(FirstSizeCase{{1280, 1024}, {1280, 960}},
-                                           FirstSizeCase{{2000, 1500}, {1920, 1440}},
-                                           FirstSizeCase{{1919, 1439}, {1280, 960}},
-                                           FirstSizeCase{{1366, 768}, {1024, 768}},
-                                           FirstSizeCase{{800, 600}, {800, 600}}),
+                         ::testing::Values(FirstSizeCase{{1280, 1024}, {1280, 960}, {640, 480}},
+                                           FirstSizeCase{{2000, 1500}, {1920, 1440}, {640, 480}},
+                                           FirstSizeCase{{1919, 1439}, {1280, 960}, {640, 480}},
+                                           FirstSizeCase{{1366, 768}, {1024, 768}, {640, 480}},
+                                           FirstSizeCase{{800, 600}, {800, 600}, {640, 480}},
+                                           FirstSizeCase{{600, 400}, {532, 399}, {532, 399}}),
                          [](const ::testing::TestParamInfo<FirstSizeCase>& param_info) {
                            const Size& desktop = param_info.param.desktop;
                            return "Desktop" + std::to_string(desktop.width) + "x" +
