@@ -9,11 +9,18 @@
 #include "app/headless_commands.h"
 #include "app/main_program.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_host_end_signals.h"
+#include "host/sdl/sdl_host_streams.h"
 #include "host/start_place.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
+
+// Runs on the signal watch when the run could not end its own way (the display stopped answering
+// while the program waited on it): the hook where the relief in memory is to be kept before the
+// process goes. Nothing is kept here yet.
+void KeepReliefBeforeForcedEnd() {}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vrchovar: %s\n%.*s", message.c_str(), static_cast<int>(UsageText().size()),
@@ -26,6 +33,7 @@ void Print(std::string_view text) {
 }
 
 int RunEditor(const std::string& argument) {
+  sdl_host::WatchEndSignals(KeepReliefBeforeForcedEnd);
   StartPlace place;
   std::string error;
   if (!argument.empty()) {
@@ -40,12 +48,16 @@ int RunEditor(const std::string& argument) {
     std::fprintf(stderr, "vrchovar: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  return RunVrchovar(*host, place.relief);
+  const int exit_code = RunVrchovar(*host, place.relief);
+  sdl_host::RunEnded();
+  host.reset();
+  return exit_code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  sdl_host::MakeStandardStreamsSafe();
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.command) return UsageError(parsed.error);

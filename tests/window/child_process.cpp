@@ -57,6 +57,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   if (error_write >= 0) dup2(error_write, STDERR_FILENO);
   int in = open("/dev/null", O_RDONLY);
   if (in >= 0) dup2(in, STDIN_FILENO);
+  if (in > STDERR_FILENO) close(in);
+  if (options.error_stream == ErrorStream::Closed) close(STDERR_FILENO);
   if (options.inherited_descriptor >= 0) {
     int flags = fcntl(options.inherited_descriptor, F_GETFD);
     fcntl(options.inherited_descriptor, F_SETFD, flags & ~FD_CLOEXEC);
@@ -83,7 +85,15 @@ ChildProcess::ChildProcess(const ProcessOptions& options, std::string& error) {
       options.working_directory.empty() ? nullptr : options.working_directory.c_str();
 
   int error_write = -1;
-  if (!options.error_path.empty()) {
+  if (options.error_stream == ErrorStream::PipeWithoutReader) {
+    int error_ends[2];
+    if (pipe2(error_ends, O_CLOEXEC) != 0) {
+      error = std::string("pipe: ") + std::strerror(errno);
+      return;
+    }
+    close(error_ends[0]);
+    error_write = error_ends[1];
+  } else if (options.error_stream == ErrorStream::Open && !options.error_path.empty()) {
     error_write = open(options.error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (error_write < 0) {
       error = options.error_path + ": " + std::strerror(errno);

@@ -14,12 +14,17 @@
 
 using Milliseconds = std::chrono::milliseconds;
 
+// Where the child's standard error goes: the error path (or the test's own), nowhere (closed, as
+// `2>&-` leaves it), or a pipe whose reader has gone (as `| head -n 1` leaves it once head ends).
+enum class ErrorStream { Open, Closed, PipeWithoutReader };
+
 struct ProcessOptions {
   std::vector<std::string> argv;  // argv[0] is the program, looked up in PATH
   std::vector<std::pair<std::string, std::string>> set_environment;
   std::vector<std::string> unset_environment;
   std::string working_directory;  // empty: the test's own
   std::string error_path;         // standard error goes to this file; empty: the test's own
+  ErrorStream error_stream = ErrorStream::Open;
   int inherited_descriptor = -1;  // one more descriptor the child keeps open
 };
 

@@ -1,7 +1,9 @@
 // Save and load through the chooser in a real window, with the real pointer and keyboard: s,
 // a click on "Novy", a typed name and Enter write NAME.rds of 11,616 bytes into the working
 // directory and nothing else; after a new landscape, l and a click on the file's line bring the
-// saved relief back, and the window shows the very picture it showed before the save.
+// saved relief back, and the window shows the very picture it showed before the save. A press and
+// its release that arrive together still count; and a failed save shows its message and the
+// program goes on also when its standard error is closed or a pipe that nobody reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +21,7 @@ namespace {
 constexpr Point kSpot{10, 10};  // where the pointer rests whenever pictures are compared
 constexpr Point kNovy{620, 397};
 constexpr Point kFirstLine{520, 305};
+constexpr Point kZpet{620, 350};
 constexpr Rgb kLightGrey{170, 170, 170};
 constexpr Rgb kBlack{0, 0, 0};
 const std::string kName = "hory1";
@@ -147,5 +150,61 @@ TEST(WindowFiles, ASavedReliefLoadsBackToTheSamePicture) {
   EXPECT_TRUE(Await(*program, "the saved relief loaded back",
                     [&](const Screenshot& shot) { return shot == before; }));
 }
+
+TEST(WindowFiles, APressAndItsReleaseInOneCallOnZpetCloseTheChooser) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(program->Key("space"));
+  ASSERT_TRUE(program->Key("s"));
+  ASSERT_TRUE(Await(*program, "the chooser for saving",
+                    [](const Screenshot& shot) { return ShowsTheList(shot, true); }));
+  ASSERT_TRUE(program->PointAt(kZpet, kEditScreen));
+  ASSERT_TRUE(program->QuickClick(PointerButton::Left));
+  EXPECT_TRUE(Await(*program, "the chooser closing", ShowsNoChooser));
+  ASSERT_TRUE(program->Key("Escape"));
+  EXPECT_EQ(program->WaitForExit(), 0);
+}
+
+// The message box: grey down to its second line, over the black where the chooser was.
+bool ShowsTheSaveFailure(const Screenshot& picture) {
+  return Shows(picture, {630, 372}, kLightGrey) && Shows(picture, {540, 405}, kBlack);
+}
+
+class WindowFailedSave : public ::testing::TestWithParam<ErrorStream> {};
+
+TEST_P(WindowFailedSave, ShowsItsMessageAndTheProgramGoesOn) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> program =
+      LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH, GetParam());
+  ASSERT_TRUE(program);
+  // A folder in the place of the file: the save must fail.
+  std::filesystem::create_directory(program->WorkingDirectory() / (kName + ".rds"));
+  ASSERT_TRUE(program->Key("space"));
+  ASSERT_TRUE(program->Key("s"));
+  ASSERT_TRUE(Await(*program, "the chooser for saving",
+                    [](const Screenshot& shot) { return ShowsTheList(shot, true); }));
+  ASSERT_TRUE(ClickUntil(*program, kNovy, "the name entry", ShowsTheNameEntry));
+  for (char letter : kName) {
+    ASSERT_TRUE(program->Key(std::string(1, letter)));
+  }
+  ASSERT_TRUE(program->Key("Return"));
+  ASSERT_TRUE(program->PointAt(kSpot, kEditScreen));
+  ASSERT_TRUE(Await(*program, "the message of the failed save", ShowsTheSaveFailure));
+  ASSERT_TRUE(program->Key("space"));
+  ASSERT_TRUE(Await(*program, "the relief again after the message",
+                    [](const Screenshot& shot) { return !ShowsTheSaveFailure(shot); }));
+  ASSERT_TRUE(program->Key("Escape"));
+  EXPECT_EQ(program->WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StandardError, WindowFailedSave,
+                         ::testing::Values(ErrorStream::Closed, ErrorStream::PipeWithoutReader),
+                         [](const ::testing::TestParamInfo<ErrorStream>& stream) {
+                           return stream.param == ErrorStream::Closed ? "Closed"
+                                                                      : "PipeWithoutReader";
+                         });
 
 }  // namespace

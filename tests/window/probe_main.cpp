@@ -7,6 +7,8 @@
 #include <string>
 
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_host_end_signals.h"
+#include "host/sdl/sdl_host_streams.h"
 #include "platform/console.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
@@ -134,6 +136,9 @@ void RunProbe() {
 }  // namespace
 
 int main() {
+  // The process as the program sets it up: the end signals end the probe as they end the program.
+  sdl_host::MakeStandardStreamsSafe();
+  sdl_host::WatchEndSignals([] {});
   std::string error;
   std::unique_ptr<Host> host = OpenSdlHost(error);
   if (!host) {
@@ -148,5 +153,6 @@ int main() {
     exit_code = halt.exit_code;
   }
   pc::PowerOff();
+  sdl_host::RunEnded();
   return exit_code;
 }

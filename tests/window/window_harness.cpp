@@ -114,7 +114,9 @@ std::string CurrentTestName() {
 
 }  // namespace
 
-ProgramWindow::ProgramWindow(XServer& server, const std::string& program_path) : server_(server) {
+ProgramWindow::ProgramWindow(XServer& server, const std::string& program_path,
+                             ErrorStream error_stream)
+    : server_(server) {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "vrchovar-window-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -135,6 +137,7 @@ ProgramWindow::ProgramWindow(XServer& server, const std::string& program_path) :
   options.unset_environment = {"SDL_VIDEO_X11_WMCLASS", "WAYLAND_DISPLAY"};
   options.working_directory = working_directory_.string();
   options.error_path = error_path_.string();
+  options.error_stream = error_stream;
   process_ = std::make_unique<ChildProcess>(options, error_);
 }
 
@@ -300,6 +303,11 @@ bool ProgramWindow::ReleaseButton(PointerButton button) {
   return RunXdotool({"mouseup", std::to_string(static_cast<int>(button))});
 }
 
+bool ProgramWindow::QuickClick(PointerButton button) {
+  const std::string number = std::to_string(static_cast<int>(button));
+  return RunXdotool({"mousedown", number, "mouseup", number});
+}
+
 std::optional<Screenshot> ProgramWindow::Capture() {
   if (window_ == 0) return std::nullopt;
   std::optional<Screenshot> picture = CaptureWindow(server_.Connection(), window_);
@@ -371,8 +379,9 @@ std::unique_ptr<WindowManager> StartWindowManager(const XServer& server) {
   return manager;
 }
 
-std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const std::string& program_path) {
-  auto program = std::make_unique<ProgramWindow>(server, program_path);
+std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const std::string& program_path,
+                                             ErrorStream error_stream) {
+  auto program = std::make_unique<ProgramWindow>(server, program_path, error_stream);
   if (!program->WaitForWindow()) {
     ADD_FAILURE() << program_path << ": " << program->Error();
     return nullptr;

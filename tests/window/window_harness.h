@@ -45,7 +45,8 @@ enum class PointerButton { Left = 1, Middle = 2, Right = 3 };
 class ProgramWindow {
  public:
   // Starts the program; Started() says whether it could be, error why not.
-  ProgramWindow(XServer& server, const std::string& program_path);
+  ProgramWindow(XServer& server, const std::string& program_path,
+                ErrorStream error_stream = ErrorStream::Open);
   ~ProgramWindow();
   ProgramWindow(const ProgramWindow&) = delete;
   ProgramWindow& operator=(const ProgramWindow&) = delete;
@@ -88,6 +89,8 @@ class ProgramWindow {
   bool MovePointerOnDesktop(Point desktop_pixel);
   bool PressButton(PointerButton button);
   bool ReleaseButton(PointerButton button);
+  // A press and its release in one call of the X tool, so that both reach the program together.
+  bool QuickClick(PointerButton button);
 
   // What the window shows now; nothing when it cannot be read.
   std::optional<Screenshot> Capture();
@@ -133,4 +136,5 @@ std::unique_ptr<XServer> StartXServer(Size desktop = {1280, 1024});
 std::unique_ptr<WindowManager> StartWindowManager(const XServer& server);
 // Starts the program on the server and waits for its window; nullptr and a test failure when it
 // shows none.
-std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const std::string& program_path);
+std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const std::string& program_path,
+                                             ErrorStream error_stream = ErrorStream::Open);

@@ -29,6 +29,10 @@ class XServer {
   // Switches the keyboard layout, for example "de"; programs started afterwards type with it.
   bool SetKeyboardLayout(const std::string& layout, std::string& error) const;
 
+  // Stops the server as a hung display would be (SIGSTOP), or lets it go on (SIGCONT). Nothing
+  // may be asked of the server while it is stopped, our own connection included.
+  void Signal(int signal_number) { process_->Signal(signal_number); }
+
   // The window that has the keyboard focus now (0 for none or the root).
   unsigned long FocusedWindow() const;
 

@@ -21,6 +21,7 @@
 #include "host/png_writer.h"
 #include "host/pointer_buttons.h"
 #include "host/screenshot_name.h"
+#include "host/sdl/sdl_host_end_signals.h"
 #include "host/sdl/sdl_host_event_wait.h"
 #include "host/sdl/sdl_host_keys.h"
 #include "host/sdl/sdl_host_presenter_choice.h"
@@ -176,6 +177,7 @@ bool SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   buttons_.EndOfBatch(output, SDL_GetTicks());
   key_filter_.EndOfBatch(recording);
   EndScreenshotNoteWhenDue();
+  if (sdl_host::EndSignalled()) recording.QuitRequested(0);
   return recording.delivered();
 }
 
@@ -358,6 +360,8 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // Each texture sets its own scaling; textures made without one stay sharp.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The end signals are ours (sdl_host_end_signals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 // SDL falls back to its invisible video drivers when no display answers; a window nobody can see

@@ -1,0 +1,62 @@
+// A display that stops answering (its server stopped with SIGSTOP, as a hung or suspended X server
+// is): SIGTERM still ends the program, with exit code 0, whether the program was in its main loop
+// or still starting, blocked on the display. The waits are bounded; the program's own bound is
+// half a second after the signal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "window/window_harness.h"
+
+namespace {
+
+// Well above the program's own half second, for a loaded machine and the sanitizers.
+constexpr Milliseconds kEndAfterSignal{5'000};
+
+// Stops the server for the life of the object.
+class StoppedServer {
+ public:
+  explicit StoppedServer(XServer& server) : server_(server) { server_.Signal(SIGSTOP); }
+  ~StoppedServer() { server_.Signal(SIGCONT); }
+  StoppedServer(const StoppedServer&) = delete;
+  StoppedServer& operator=(const StoppedServer&) = delete;
+
+ private:
+  XServer& server_;
+};
+
+TEST(WindowStoppedDisplay, SigtermEndsTheProgramInItsMainLoop) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(program->Key("space"));
+  std::optional<int> exit_code;
+  {
+    StoppedServer stopped(*server);
+    // The program keeps drawing and waiting on the display until it blocks there.
+    std::this_thread::sleep_for(Milliseconds{300});
+    program->Signal(SIGTERM);
+    exit_code = program->WaitForExit(kEndAfterSignal);
+  }
+  EXPECT_EQ(exit_code, 0);
+}
+
+TEST(WindowStoppedDisplay, SigtermEndsAStartThatWaitsForTheDisplay) {
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::optional<int> exit_code;
+  {
+    StoppedServer stopped(*server);
+    ProgramWindow program(*server, VRCHOVAR_PROGRAM_PATH);
+    ASSERT_TRUE(program.Started()) << program.Error();
+    std::this_thread::sleep_for(Milliseconds{1'000});
+    program.Signal(SIGTERM);
+    exit_code = program.WaitForExit(kEndAfterSignal);
+  }
+  EXPECT_EQ(exit_code, 0);
+}
+
+}  // namespace
