@@ -7,6 +7,9 @@ const kHome = '/reliefs';  // the program's current directory, kept in IndexedDB
 const kSamples = '/samples';  // the sample reliefs, built into the program
 const kSamplesGiven = '.samples-given';  // marks a directory that has had its samples
 const kUploadTemporary = '.upload';
+// A save writes a temporary file of this prefix beside its target and renames it over the target
+// when it is whole; one still there at the start is a save the closed page cut short.
+const kSaveTemporaryPrefix = '.vrchovar-';
 
 const page = {
   element: (id) => document.getElementById(id),
@@ -92,6 +95,14 @@ function giveSamplesOnce() {
     FS.writeFile(kHome + '/' + name, FS.readFile(kSamples + '/' + name));
   }
   FS.writeFile(kHome + '/' + kSamplesGiven, '');
+}
+
+function removeUnfinishedFiles() {
+  for (const name of FS.readdir(kHome)) {
+    if (name.startsWith(kSaveTemporaryPrefix) || name === kUploadTemporary) {
+      FS.unlink(kHome + '/' + name);
+    }
+  }
 }
 
 // A name the program can list and open: ends in .rds, no dot first, nothing but a plain name.
@@ -233,6 +244,7 @@ var Module = {
     });
   }],
   onRuntimeInitialized: () => {
+    removeUnfinishedFiles();
     giveSamplesOnce();
     FS.chdir(kHome);
     watchChanges();

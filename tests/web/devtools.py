@@ -95,6 +95,8 @@ class Browser:
             self.page = Connection(self._page_socket(port))
             self.page.send("Page.enable")
             self.page.send("Runtime.enable")
+            # A headless page has no window that could have the focus: it counts as focused.
+            self.page.send("Emulation.setFocusEmulationEnabled", enabled=True)
             self.page.send("Emulation.setDeviceMetricsOverride", width=self.WIDTH,
                            height=self.HEIGHT, deviceScaleFactor=1, mobile=False)
             self.browser.send("Browser.setDownloadBehavior", behavior="allow",
@@ -151,6 +153,15 @@ class Browser:
                 return value
             time.sleep(0.05)
         raise TimeoutError(what or expression)
+
+    def wait_for_download(self, path, timeout=COMMAND_TIMEOUT):
+        """Waits until the browser has finished writing a download there."""
+        deadline = time.monotonic() + timeout
+        partial = path.with_name(path.name + ".crdownload")
+        while not path.exists() or partial.exists():
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"the download of {path.name}")
+            time.sleep(0.05)
 
     def open(self):
         """Loads the page and waits for the program's first frame."""

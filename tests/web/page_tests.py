@@ -144,6 +144,20 @@ class FramesTest(PageTest):
                 snaps = reference_frames(steps, self.scratch / name)
                 Player(self.browser, snaps).play(steps)
 
+    def test_a_hidpi_screen_gets_whole_device_pixels_and_the_same_frames(self):
+        self.browser.page.send("Emulation.setDeviceMetricsOverride", width=Browser.WIDTH,
+                               height=Browser.HEIGHT, deviceScaleFactor=2, mobile=False)
+        self.browser.reload()
+        steps = FRAME_CASES["chooser"]
+        Player(self.browser, reference_frames(steps, self.scratch / "hidpi")).play(steps)
+        left, top, width, height, _, _ = self.browser.canvas_rect()
+        buffer = self.browser.evaluate("[document.getElementById('screen').width, "
+                                       "document.getElementById('screen').height]")
+        # The largest 4:3 area in device pixels, and the smallest whole factor of 640 x 480 that
+        # reaches it.
+        self.assertEqual((width * 2, height * 2), (2560, 1920))
+        self.assertEqual(buffer, [2560, 1920])
+
 
 class FilesTest(PageTest):
     def files(self):
@@ -175,10 +189,7 @@ class FilesTest(PageTest):
         self.browser.evaluate("document.getElementById('files').value = 'mine.rds'; "
                               "document.getElementById('download').click()")
         downloaded = self.browser.downloads / "mine.rds"
-        deadline = time.monotonic() + 20
-        while not (downloaded.exists() and downloaded.stat().st_size == len(saved)):
-            self.assertLess(time.monotonic(), deadline, "the download did not arrive")
-            time.sleep(0.05)
+        self.browser.wait_for_download(downloaded)
         self.assertEqual(downloaded.read_bytes(), saved)
 
     def upload(self, *paths):
@@ -202,6 +213,20 @@ class FilesTest(PageTest):
                    "wait 300"])  # hills.rds again
         self.assertSameFrame(self.browser.frame(), hills)
 
+    def test_a_file_that_does_not_load_keeps_the_relief_and_says_why(self):
+        self.play(START + LOAD_FIRST)
+        hills = self.browser.frame()
+        broken = self.scratch / "broken.rds"
+        broken.write_bytes(b"not a relief")
+        self.upload(broken)
+        self.browser.wait_for("vrchovarPage.visibleFiles().includes('broken.rds')")
+        self.play(["text l", "wait 400", "move 520 305", "press", "release", "wait 400", AWAY,
+                   "wait 300"])  # broken.rds, the first line
+        self.assertNotEqual(self.browser.frame()[2], hills[2], "no message shown")
+        self.play(["key Space", "wait 400"])
+        self.assertSameFrame(self.browser.frame(), hills)
+        self.assertEqual(self.file_bytes("broken.rds"), b"not a relief")
+
     def test_uploads_that_do_not_fit_are_refused_or_renamed(self):
         other = self.scratch / "notes.txt"
         other.write_text("not a relief")
@@ -215,7 +240,28 @@ class FilesTest(PageTest):
         self.assertEqual(self.file_bytes("hills-2.rds"), same_name.read_bytes())
 
 
-class EndTest(PageTest):
+class ControlsTest(PageTest):
+    def test_ctrl_f5_downloads_the_screenshot_and_the_program_sees_nothing(self):
+        self.play(START + LOAD_FIRST)
+        shown = self.browser.frame()
+        self.play(["key F5 ctrl", "wait 300"])
+        shot = self.browser.downloads / "vrchovar-0001.png"
+        self.browser.wait_for_download(shot)
+        header = shot.read_bytes()[:24]
+        self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual((int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")),
+                         (640, 480))
+        self.assertSameFrame(self.browser.frame(), shown)
+
+    def test_the_page_says_when_the_program_has_lost_the_keyboard(self):
+        hint = "!document.getElementById('hint').hidden"
+        self.assertFalse(self.browser.evaluate(hint))
+        self.browser.evaluate("document.getElementById('open').focus()")
+        self.assertTrue(self.browser.evaluate(hint))
+        self.play(["move 300 300", "press", "release"])
+        self.browser.wait_for(f"!({hint}) && document.activeElement.id === 'screen'",
+                              what="the focus back on the picture")
+
     def test_escape_ends_the_program_and_the_page_says_so(self):
         self.play(START + ["key Escape"])
         text = self.browser.wait_for(

@@ -46,6 +46,21 @@ struct PageEvent {
   bool down = false;
 };
 
+constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
+
+// The button's bit in a mouse event's `buttons`.
+unsigned short ButtonsBit(MouseButton button) {
+  switch (button) {
+    case MouseButton::Left:
+      return 1;
+    case MouseButton::Right:
+      return 2;
+    case MouseButton::Middle:
+      return 4;
+  }
+  return 0;
+}
+
 std::optional<MouseButton> ButtonFromBrowser(unsigned short button) {
   switch (button) {
     case 0:
@@ -87,10 +102,12 @@ class WebPageHost final : public WebHost {
   static EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void* host);
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* host);
   static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* host);
+  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* host);
   static EM_BOOL OnFullscreenChange(int, const EmscriptenFullscreenChangeEvent*, void* host);
 
   bool KeyDown(const EmscriptenKeyboardEvent& event);
   bool Mouse(int type, const EmscriptenMouseEvent& event);
+  void ReleaseButtonsUpIn(unsigned short buttons, const PageEvent& where);
   void Queue(PageEvent event);
   void Deliver(const PageEvent& event, HostInput& input);
   void Layout();
@@ -100,6 +117,9 @@ class WebPageHost final : public WebHost {
   KeyTextFilter key_filter_;
   bool left_alt_held_ = false;
   bool right_alt_held_ = false;
+  // The buttons held as the program was told (ButtonsBit values).
+  unsigned short held_buttons_ = 0;
+  PageEvent last_pointer_;
   std::vector<uint8_t> rgba_;
   int frame_width_ = 0;
   int frame_height_ = 0;
@@ -120,6 +140,7 @@ WebPageHost::WebPageHost() {
   emscripten_set_mouseup_callback(area, this, true, OnMouse);
   emscripten_set_mousemove_callback(area, this, true, OnMouse);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnResize);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnBlur);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true,
                                            OnFullscreenChange);
   Layout();
@@ -193,6 +214,15 @@ EM_BOOL WebPageHost::OnResize(int, const EmscriptenUiEvent*, void* host) {
   return false;
 }
 
+// The page lost the focus: a button held now is released where the page cannot see it.
+EM_BOOL WebPageHost::OnBlur(int, const EmscriptenFocusEvent*, void* host) {
+  auto& self = *static_cast<WebPageHost*>(host);
+  self.left_alt_held_ = false;
+  self.right_alt_held_ = false;
+  self.ReleaseButtonsUpIn(0, self.last_pointer_);
+  return false;
+}
+
 EM_BOOL WebPageHost::OnFullscreenChange(int, const EmscriptenFullscreenChangeEvent*, void* host) {
   static_cast<WebPageHost*>(host)->Layout();
   return false;
@@ -245,15 +275,38 @@ bool WebPageHost::Mouse(int type, const EmscriptenMouseEvent& event) {
                                    area_.x, area_.width);
   noted.y = display_area::Fraction(static_cast<int>(event.targetY), window_height, output_height_,
                                    area_.y, area_.height);
-  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    const std::optional<MouseButton> button = ButtonFromBrowser(event.button);
-    if (!button) return false;
-    noted.kind = PageEvent::Kind::kButton;
-    noted.button = *button;
-    noted.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  last_pointer_ = noted;
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    // A move without a button the program holds: its release went where the page cannot see.
+    ReleaseButtonsUpIn(event.buttons, noted);
+    Queue(noted);
+    return false;
   }
+  const std::optional<MouseButton> button = ButtonFromBrowser(event.button);
+  if (!button) return false;
+  noted.kind = PageEvent::Kind::kButton;
+  noted.button = *button;
+  noted.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  const unsigned short bit = ButtonsBit(*button);
+  const bool held = (held_buttons_ & bit) != 0;
+  if (noted.down == held) return true;
+  held_buttons_ =
+      static_cast<unsigned short>(noted.down ? held_buttons_ | bit : held_buttons_ & ~bit);
   Queue(noted);
-  return type != EMSCRIPTEN_EVENT_MOUSEMOVE;
+  return true;
+}
+
+void WebPageHost::ReleaseButtonsUpIn(unsigned short buttons, const PageEvent& where) {
+  for (MouseButton button : kButtons) {
+    const unsigned short bit = ButtonsBit(button);
+    if ((held_buttons_ & bit) == 0 || (buttons & bit) != 0) continue;
+    held_buttons_ = static_cast<unsigned short>(held_buttons_ & ~bit);
+    PageEvent release = where;
+    release.kind = PageEvent::Kind::kButton;
+    release.button = button;
+    release.down = false;
+    Queue(release);
+  }
 }
 
 void WebPageHost::Queue(PageEvent event) {
