@@ -1,13 +1,20 @@
 // Whole frames of DrawRelief pinned by their hashes: a generated landscape and one with heights
 // over the whole 16-bit range, drawn in both modes on both screens at scales from 1 to far beyond
 // the screen, panned and wrapped. Any change to a pixel of a line, a triangle or the drawing order
-// changes a hash.
+// changes a hash. A frame that misses its hash is written as a PNG, and the test can print the
+// table with the hashes drawn now for a change that is meant.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "host/png_writer.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
 #include "platform/int16.h"
@@ -65,7 +72,11 @@ Relief ReliefOf(Landscape landscape) {
   return TheRelief;
 }
 
-uint64_t DrawnFrameHash(const Case& test) {
+// Set, the test prints its table of cases with the hashes drawn now.
+constexpr char kPrintHashesVariable[] = "VRCHOVAR_PRINT_GOLDEN_HASHES";
+
+// Draws the case's frame; one that misses its pinned hash is written to `picture` as a PNG.
+uint64_t DrawnFrameHash(const Case& test, const std::filesystem::path& picture) {
   ScriptedHost host(ScriptedHost::Options{.frames_kept = 0});
   pc::PowerOn(host);
   ResetProgramState();
@@ -74,7 +85,12 @@ uint64_t DrawnFrameHash(const Case& test) {
   InitGraph(driver, mode, "");
   Relief relief = ReliefOf(test.landscape);
   DrawRelief(test.origin_x, test.origin_y, test.scale, test.polygon_mode, relief);
-  const uint64_t hash = HashOf(machine::GraphicsScreen()->pixels);
+  const machine::Screen& screen = *machine::GraphicsScreen();
+  const uint64_t hash = HashOf(screen.pixels);
+  if (hash != test.hash) {
+    WritePalettedPng(picture.string(),
+                     Frame(screen.width, screen.height, screen.pixels.data(), screen.palette));
+  }
   CloseGraph();
   ResetGraph();
   pc::PowerOff();
@@ -87,6 +103,16 @@ std::string NameOf(const Case& test) {
          (test.landscape == Landscape::kWild ? "wild" : "generated") + " origin (" +
          std::to_string(test.origin_x) + ", " + std::to_string(test.origin_y) + ") scale " +
          std::to_string(test.scale);
+}
+
+// The case as a line of the table below, with this hash.
+std::string TableRowOf(const Case& test, uint64_t hash) {
+  const char* landscape = test.landscape == Landscape::kWild ? "kWild" : "kGenerated";
+  char row[160];
+  std::snprintf(row, sizeof row, "{%s, %s, Landscape::%s, %d, %d, %d, 0x%016" PRIx64 "},",
+                test.view_mode ? "true" : "false", test.polygon_mode ? "true" : "false", landscape,
+                test.origin_x, test.origin_y, test.scale, hash);
+  return row;
 }
 
 }  // namespace
@@ -124,5 +150,17 @@ TEST(ReliefFrameGolden, EveryFrameKeepsItsPinnedHash) {
       {true, true, Landscape::kGenerated, -1234, 5678, 2000, 0xe1b73ea5bf222325},
       {true, true, Landscape::kWild, 983, 250, 1, 0x38b3af0cfd9c7c71},
   };
-  for (const Case& test : cases) EXPECT_EQ(DrawnFrameHash(test), test.hash) << NameOf(test);
+  const bool print_table = std::getenv(kPrintHashesVariable) != nullptr;
+  for (size_t index = 0; index < cases.size(); ++index) {
+    const Case& test = cases[index];
+    const std::filesystem::path picture =
+        std::filesystem::path(::testing::TempDir()) /
+        ("relief-frame-golden-" + std::to_string(index + 1) + ".png");
+    const uint64_t hash = DrawnFrameHash(test, picture);
+    EXPECT_EQ(hash, test.hash) << NameOf(test) << "\nThe frame drawn now: " << picture.string()
+                               << "\nIf it is the one meant, run this test with "
+                               << kPrintHashesVariable
+                               << "=1 and paste the table it prints over the one here.";
+    if (print_table) std::cout << TableRowOf(test, hash) << "\n";
+  }
 }
