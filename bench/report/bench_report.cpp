@@ -28,6 +28,8 @@ constexpr double kKeyToFrameEditMicros = 2000;
 constexpr double kKeyToFrameViewMicros = 2500;
 constexpr double kExecToFirstFrameMicros = 50'000;
 constexpr double kResidentMegabytes = 25;
+constexpr double kPresentFloorRatio = 4;
+constexpr double kPresent4kMicros = 1500;
 
 const char* const kSizes[] = {"640x480", "1024x768"};
 const char* const kModes[] = {"wireframe", "polygons"};
@@ -213,6 +215,20 @@ void CheckAbsolute(Report& report, const std::string& name, const std::string& w
               what + ": " + FormatTime((*micros)[0]) + "; target <= " + FormatTime(target_micros));
 }
 
+// The CPU's fit of a whole new 1024 x 768 frame into a 2560 x 1920 window against the floor of
+// writing that window's pixels once.
+void CheckPresentFloor(Report& report) {
+  const std::string what = "full-frame present 1024x768 into 2560x1920";
+  const auto micros =
+      report.Get({"FitToWindow/1024x768/2560x1920", "WindowMemset/2560x1920"}, what);
+  if (!micros) return;
+  const double ratio = (*micros)[0] / (*micros)[1];
+  report.Line(ratio <= kPresentFloorRatio, what + ": " + FormatTime((*micros)[0]) + ", " +
+                                               FormatRatio(ratio) + " its memset floor (" +
+                                               FormatTime((*micros)[1]) +
+                                               "); target <= " + FormatRatio(kPresentFloorRatio));
+}
+
 void CheckIdle(Report& report, const std::string& idle_path) {
   std::ifstream in(idle_path);
   const auto screens = ReadFigures(in);
@@ -289,6 +305,9 @@ int main(int argc, char** argv) {
                 "palette conversion 1024x768 with cursor", kConvert1024Micros);
   CheckAbsolute(report, "DragStep/640x480/polygons/generated/scale:3", "drag step 640x480 polygons",
                 kDragStepMicros);
+  CheckPresentFloor(report);
+  CheckAbsolute(report, "FitToWindow/1024x768/3840x2160",
+                "full-frame present 1024x768 into 3840x2160", kPresent4kMicros);
   CheckIdle(report, argc > 2 ? argv[2] : "");
   CheckWindow(report, argc > 3 ? argv[3] : "");
   return 0;
