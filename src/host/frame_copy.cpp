@@ -4,12 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr int kCursorSize = 16;
-
-}  // namespace
-
 bool FrameCopy::Keep(const Frame& frame) {
   const bool same_screen =
       frame.width == width_ && frame.height == height_ && *frame.palette == palette_;
