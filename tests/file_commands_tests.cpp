@@ -22,12 +22,6 @@ namespace {
 using namespace file_dialog;
 using runtime_faults::Step;
 
-int LineCount(const std::string& text) {
-  int lines = 0;
-  for (char c : text) lines += c == '\n' ? 1 : 0;
-  return lines;
-}
-
 // Every run starts without armed faults and leaves none behind.
 class FileCommandsRun : public ::testing::Test {
  protected:
@@ -131,16 +125,15 @@ TEST_P(SaveReliefFailing, KeepsTheOldFileTheReliefAndTheProgramAndShowsTheCode) 
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(ReadBytes("keep.rds"), old_file);
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"keep.rds"});
-  EXPECT_EQ(LineCount(errors), 1) << errors;
+  EXPECT_EQ(ReportedLineCount(errors), 1) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveReliefFailing,
-                         ::testing::Values(SaveFailureCase{"CannotCreate", Step::Create, EACCES, 5},
-                                           SaveFailureCase{"DiskFullWhileWriting", Step::Write,
-                                                           ENOSPC, 101},
+                         ::testing::Values(SaveFailureCase{"CannotCreate", Step::Create, EROFS, 5},
+                                           SaveFailureCase{"WriteFails", Step::Write, EIO, 101},
                                            SaveFailureCase{"FlushFails", Step::Flush, EIO, 101},
                                            SaveFailureCase{"CloseFails", Step::Close, EIO, 101},
-                                           SaveFailureCase{"RenameFails", Step::Rename, EACCES, 5}),
+                                           SaveFailureCase{"RenameFails", Step::Rename, EROFS, 5}),
                          [](const ::testing::TestParamInfo<SaveFailureCase>& test) {
                            return std::string(test.param.name);
                          });
@@ -162,7 +155,7 @@ TEST_F(SaveRelief, UnderEnterAloneFailsForTheNameDotRdsAndCreatesNothing) {
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(exit_code, 0);
   EXPECT_TRUE(DirectoryNames().empty());
-  EXPECT_EQ(LineCount(errors), 1) << errors;
+  EXPECT_EQ(ReportedLineCount(errors), 1) << errors;
 }
 
 struct LoadCase {
@@ -217,7 +210,7 @@ TEST_P(LoadRelief, ReplacesTheReliefOnlyByAWholeRecord) {
   const int exit_code = RunProgram(host);
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(exit_code, 0);
-  EXPECT_EQ(LineCount(errors), c.dos_code != 0 ? 1 : 0) << errors;
+  EXPECT_EQ(ReportedLineCount(errors), c.dos_code != 0 ? 1 : 0) << errors;
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"in.rds"});
 }
 

@@ -60,12 +60,6 @@ std::set<std::string> ReliefNamesIn(const std::filesystem::path& directory) {
   return names;
 }
 
-int LineCount(const std::string& text) {
-  int lines = 0;
-  for (char c : text) lines += c == '\n' ? 1 : 0;
-  return lines;
-}
-
 // A key dismisses the message; the next one still acts as a command.
 void ExpectStillRunning(ScriptedHost& host) {
   host.Text(" ").Wait(200).Text("g").Wait(200).Check([] {
@@ -108,9 +102,10 @@ class FaultRun : public ::testing::Test {
   void TearDown() override { runtime_faults::Clear(); }
 
   // Runs the command and checks everything a failure with this code must leave; `between` runs
-  // inside the program just before the command (a fault to arm, a file to change).
+  // inside the program just before the command (a fault to arm, a file to change), `after` once
+  // the message is shown.
   void RunFailing(Command command, int dos_code, const std::string& reason,
-                  std::function<void()> between = {}) {
+                  std::function<void()> between = {}, std::function<void()> after = {}) {
     const std::string message = Message(command, dos_code);
     ScriptedHost host;
     DrawingLog log;
@@ -126,6 +121,7 @@ class FaultRun : public ::testing::Test {
       EXPECT_EQ(log.ClearsSince(message), 0) << "the message must stay until a key";
       ExpectMessageOnScreen(host.LastFrame(), message, reason);
       EXPECT_EQ(Heights(TheRelief), Heights(MemoryRelief()));
+      if (after) after();
     });
     ExpectStillRunning(host);
     host.Check([&] { EXPECT_GE(log.ClearsSince(message), 1); }).Key(Key::Escape);
@@ -133,7 +129,7 @@ class FaultRun : public ::testing::Test {
     const int exit_code = RunProgram(host);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(exit_code, 0);
-    EXPECT_EQ(LineCount(errors), 1) << errors;
+    EXPECT_EQ(ReportedLineCount(errors), 1) << errors;
     EXPECT_EQ(ReadBytes(kOldName), old_file_);
     EXPECT_EQ(ReliefNamesIn(directory_.path().parent_path()), parent_names_);
   }
@@ -147,9 +143,13 @@ struct SeamCase {
   Command command;
   Step step;
   int host_error;
-  int dos_code;  // 0: the command never makes this call, so it succeeds and the fault stays armed
+  // 0: the command never makes this call, so it succeeds and the fault stays armed;
+  // kInPlace: the call fails, and the save turns to the write in place and succeeds.
+  int dos_code;
   const char* reason = "";  // the message's second line
 };
+
+constexpr int kInPlace = -1;
 
 const char* StepName(Step step) {
   switch (step) {
@@ -220,6 +220,7 @@ const char* CommandName(Command command) {
 std::string CaseName(const SeamCase& c) {
   std::string name = std::string(CommandName(c.command)) + "_" + StepName(c.step);
   if (c.dos_code == 0) return name + "IsNeverCalled";
+  if (c.dos_code == kInPlace) return name + "FailsWith" + ErrorName(c.host_error) + "SavedInPlace";
   return name + "FailsWith" + ErrorName(c.host_error) + "GivingError" + std::to_string(c.dos_code);
 }
 
@@ -232,13 +233,14 @@ class FileFaultMatrix : public FaultRun, public ::testing::WithParamInterface<Se
 TEST_P(FileFaultMatrix, KeepsTheReliefTheOldFileAndTheProgramAndShowsTheCode) {
   const SeamCase& c = GetParam();
   runtime_faults::FailNext(c.step, c.host_error);
-  if (c.dos_code != 0) {
+  if (c.dos_code > 0) {
     RunFailing(c.command, c.dos_code, c.reason);
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName}) << "a stray file is left";
     EXPECT_EQ(runtime_faults::Take(c.step), 0) << "the armed call was never made";
     return;
   }
-  // The command does not make this call: it succeeds and leaves the fault armed.
+  // The command does not make this call, or finds another way: it succeeds.
+  ScratchStateHome state_home;
   ScriptedHost host;
   DrawingLog log;
   StartInEditMode(host);
@@ -253,9 +255,16 @@ TEST_P(FileFaultMatrix, KeepsTheReliefTheOldFileAndTheProgramAndShowsTheCode) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunProgram(host), 0);
   const std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(errors, "") << "no failure may be reported";
-  EXPECT_EQ(runtime_faults::Take(c.step), c.host_error);
+  EXPECT_EQ(ReportedLineCount(errors), 0) << "no failure may be reported: " << errors;
+  EXPECT_EQ(runtime_faults::Take(c.step), c.dos_code == kInPlace ? 0 : c.host_error);
   const std::vector<uint8_t> saved = ImageBytes(MemoryRelief());
+  const std::filesystem::path recovery = state_home.RecoveryFolder();
+  if (c.dos_code == kInPlace) {
+    ASSERT_TRUE(std::filesystem::exists(recovery));
+    const auto kept = std::filesystem::directory_iterator(recovery);
+    EXPECT_TRUE(kept->path().filename().string().ends_with("-overwritten-keep.rds"));
+    EXPECT_EQ(ReadBytes(kept->path().string()), old_file_);
+  }
   switch (c.command) {
     case Command::SaveOverListedFile:
       EXPECT_EQ(ReadBytes(kOldName), saved);
@@ -278,17 +287,17 @@ constexpr Command kLoad = Command::Load;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileFaultMatrix,
-    ::testing::Values(SeamCase{kOver, Step::Create, EACCES, 5, "pristup odepren"},
+    ::testing::Values(SeamCase{kOver, Step::Create, EACCES, kInPlace},
                       SeamCase{kOver, Step::Create, EROFS, 5, "Read-only file system"},
-                      SeamCase{kOver, Step::Create, ENOSPC, 101, "disk je plny"},
+                      SeamCase{kOver, Step::Create, ENOSPC, kInPlace},
                       SeamCase{kOver, Step::Create, EMFILE, 4, "Too many open files"},
-                      SeamCase{kOver, Step::Write, ENOSPC, 101, "disk je plny"},
-                      SeamCase{kOver, Step::Write, EDQUOT, 101, "disk je plny"},
+                      SeamCase{kOver, Step::Write, ENOSPC, kInPlace},
+                      SeamCase{kOver, Step::Write, EDQUOT, kInPlace},
                       SeamCase{kOver, Step::Write, EIO, 101, "Input/output error"},
                       SeamCase{kOver, Step::Flush, EIO, 101, "Input/output error"},
-                      SeamCase{kOver, Step::Flush, ENOSPC, 101, "disk je plny"},
+                      SeamCase{kOver, Step::Flush, ENOSPC, kInPlace},
                       SeamCase{kOver, Step::Close, EIO, 101, "Input/output error"},
-                      SeamCase{kOver, Step::Rename, EACCES, 5, "pristup odepren"},
+                      SeamCase{kOver, Step::Rename, EACCES, kInPlace},
                       SeamCase{kOver, Step::Rename, EROFS, 5, "Read-only file system"},
                       SeamCase{kOver, Step::Rename, EIO, 101, "Input/output error"},
                       SeamCase{kOver, Step::Open, EACCES, 0}, SeamCase{kOver, Step::Read, EIO, 0},
@@ -353,7 +362,7 @@ TEST_F(FileHostFailure, LoadOfAListedFileThatBecameADirectoryChangesNothing) {
   host.Key(Key::Escape);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunProgram(host), 0);
-  EXPECT_EQ(LineCount(::testing::internal::GetCapturedStderr()), 1);
+  EXPECT_EQ(ReportedLineCount(::testing::internal::GetCapturedStderr()), 1);
   EXPECT_EQ(ReadBytes("zz.rds/inner.rds"), ImageBytes(FileRelief()));
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{kOldName, "zz.rds"}));
 }
@@ -392,7 +401,7 @@ TEST_P(FileFailureReason, IsTheMessagesSecondLine) {
   host.Key(Key::Escape);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunProgram(host), 0);
-  EXPECT_EQ(LineCount(::testing::internal::GetCapturedStderr()), 1);
+  EXPECT_EQ(ReportedLineCount(::testing::internal::GetCapturedStderr()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -433,9 +442,10 @@ TEST_F(FileHostFailure, SaveStoppedByTheFileSizeLimitKeepsTheOldFile) {
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
   const rlimit limited{8192, original.rlim_max};
-  RunFailing(Command::SaveOverListedFile, 101, "disk je plny",
-             [limited] { setrlimit(RLIMIT_FSIZE, &limited); });
-  setrlimit(RLIMIT_FSIZE, &original);
+  RunFailing(
+      Command::SaveOverListedFile, 101, "disk je plny",
+      [limited] { setrlimit(RLIMIT_FSIZE, &limited); },
+      [original] { setrlimit(RLIMIT_FSIZE, &original); });
   sigaction(SIGXFSZ, &previous, nullptr);
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName});
 }
@@ -463,7 +473,7 @@ TEST(FileHostFailureOnAFullFileSystem, SaveLeavesNoFileAndShowsError101) {
   host.Key(Key::Escape);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunProgram(host), 0);
-  EXPECT_EQ(LineCount(::testing::internal::GetCapturedStderr()), 1);
+  EXPECT_EQ(ReportedLineCount(::testing::internal::GetCapturedStderr()), 1);
   EXPECT_EQ(DirectoryNames(), before);
   std::filesystem::current_path(previous);
 }

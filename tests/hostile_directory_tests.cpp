@@ -112,12 +112,6 @@ class HeldFifo {
   int descriptor_ = -1;
 };
 
-int LineCount(const std::string& text) {
-  int lines = 0;
-  for (char c : text) lines += c == '\n' ? 1 : 0;
-  return lines;
-}
-
 // Runs the script to its end and returns standard error; the run must end by its own Esc.
 std::string RunToTheEnd(ScriptedHost& host) {
   host.Key(Key::Escape);
@@ -199,7 +193,7 @@ TEST_P(HostileName, IsListedCutToTheBoxLoadsByAClickAndIsReplacedByASave) {
   host.Check([&] { EXPECT_FALSE(log.Drew("Soubor nelze ulozit (chyba 3)")); });
   host.Text(" ").Wait(200);  // takes away a message, should there be one
   const std::string errors = RunToTheEnd(host);
-  EXPECT_EQ(errors, "");
+  EXPECT_EQ(ReportedLineCount(errors), 0) << errors;
   EXPECT_EQ(ReadBytes(name), ImageBytes(MemoryRelief()));
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{name});
 }
@@ -257,7 +251,7 @@ TEST(HostileDirectory, ListsOnlyRegularFilesAndNeverOpensOrWritesThroughTheOther
   SaveUnderTypedName(host, "dangling");
   host.Check([] { EXPECT_EQ(Heights(TheRelief), Heights(MemoryRelief())); });
   const std::string errors = RunToTheEnd(host);
-  EXPECT_EQ(LineCount(errors), 3) << errors;
+  EXPECT_EQ(ReportedLineCount(errors), 3) << errors;
 
   const std::set<std::string> opened = watch.Opened();
   for (const char* name : {"pipe.rds", "dir.rds", "dirlink.rds", "dangling.rds", "nowhere.rds"}) {
@@ -326,7 +320,7 @@ TEST_P(ListedFileChanged, BeforeItsClickFailsTheLoadAndLosesNothing) {
   });
   host.Text(" ").Wait(200).Text("g").Wait(200).Check([] { EXPECT_TRUE(PolygonMode); });
   const std::string errors = RunToTheEnd(host);
-  EXPECT_EQ(LineCount(errors), 1) << errors;
+  EXPECT_EQ(ReportedLineCount(errors), 1) << errors;
   EXPECT_EQ(ReadBytes("a.rds"), ImageBytes(FileRelief()));
   EXPECT_EQ(ReadBytes("c.rds"), ImageBytes(FileRelief()));
   if (!fs::is_regular_file("b.rds")) {

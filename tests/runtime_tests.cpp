@@ -344,38 +344,112 @@ TEST_F(TypedFileTest, HostErrorsMapToDosCodes) {
     runtime_faults::FailNext(c.step, c.host_error);
     std::vector<uint8_t> record(kRecordSize);
     bool loading = c.step == Step::Open || c.step == Step::Read;
-    int16_t code = loading ? LoadUnchecked("a.rds", record) : SaveUnchecked("a.rds", Pattern(2));
+    // A new name: a save over a file may turn to the write in place where a new file is refused.
+    int16_t code = loading ? LoadUnchecked("a.rds", record) : SaveUnchecked("b.rds", Pattern(2));
     EXPECT_EQ(code, c.code) << "step " << static_cast<int>(c.step) << ", errno " << c.host_error;
   }
 }
 
+// Failures that no other way of saving gets around; the write in place may fail as well (after
+// the folder refused a new file) and then puts the old bytes back.
 TEST_F(TypedFileTest, EachFailingStepOfASaveLeavesTheOldFileAndNoStrayFile) {
   const struct {
     Step step;
     int host_error;
     int16_t code;
     const char* report;
+    Step in_place_step = Step::Open;  // a second fault, for the write in place
+    int in_place_error = 0;
   } cases[] = {
-      {Step::Create, EACCES, 5, "Runtime error 5 at Rewrite map.rds.\n"},
-      {Step::Write, ENOSPC, 101, "Runtime error 101 at Write map.rds.\n"},
+      {Step::Create, EROFS, 5, "Runtime error 5 at Rewrite map.rds.\n"},
+      {Step::Create, EMFILE, 4, "Runtime error 4 at Rewrite map.rds.\n"},
+      {Step::Write, EIO, 101, "Runtime error 101 at Write map.rds.\n"},
       {Step::Flush, EIO, 101, "Runtime error 101 at Close map.rds.\n"},
       {Step::Close, EIO, 101, "Runtime error 101 at Close map.rds.\n"},
-      {Step::Rename, EACCES, 5, "Runtime error 5 at Close map.rds.\n"},
+      {Step::Rename, EIO, 101, "Runtime error 101 at Close map.rds.\n"},
+      {Step::Create, EACCES, 101, "Runtime error 101 at Close map.rds.\n", Step::Write, EIO},
+      {Step::Create, EACCES, 101, "Runtime error 101 at Close map.rds.\n", Step::Flush, EIO},
+      {Step::Create, EPERM, 101, "Runtime error 101 at Close map.rds.\n", Step::Close, EIO},
   };
-  const std::vector<uint8_t> old_bytes = Pattern(20, 5000);
+  const std::vector<uint8_t> old_bytes = Pattern(20);
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.step));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.step)) + " " + std::strerror(c.host_error));
+    const auto arm = [&c] {
+      runtime_faults::FailNext(c.step, c.host_error);
+      if (c.in_place_error != 0) runtime_faults::FailNext(c.in_place_step, c.in_place_error);
+    };
     WriteBytes("map.rds", old_bytes);
-    runtime_faults::FailNext(c.step, c.host_error);
+    arm();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(SaveUnchecked("map.rds", Pattern(21)), c.code);
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadBytes("map.rds"), old_bytes);
     EXPECT_EQ(DirectoryNames(), std::set<std::string>{"map.rds"});
 
-    runtime_faults::FailNext(c.step, c.host_error);
-    EXPECT_EQ(RuntimeErrorReport(c.code, [&] { Save("map.rds", Pattern(21)); }), c.report);
+    arm();
+    EXPECT_EQ(WithoutKeptNotes(RuntimeErrorReport(c.code, [&] { Save("map.rds", Pattern(21)); })),
+              c.report);
     EXPECT_EQ(ReadBytes("map.rds"), old_bytes);
     EXPECT_EQ(DirectoryNames(), std::set<std::string>{"map.rds"});
   }
+}
+
+// The copies of old bytes in the recovery folder, by the name of the file they were kept for.
+std::multiset<std::string> KeptOccasions(const std::filesystem::path& folder) {
+  std::multiset<std::string> occasions;
+  if (!std::filesystem::exists(folder)) return occasions;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    occasions.insert(name.substr(name.find("-overwritten-") + 1));
+  }
+  return occasions;
+}
+
+// Where a new file beside the target is refused, there is no room for a second copy, or the
+// rename is refused, the save writes in place, once the old bytes are kept.
+TEST_F(TypedFileTest, ASaveThatCannotReplaceByRenameWritesInPlaceAfterKeepingTheOldBytes) {
+  const struct {
+    Step step;
+    int host_error;
+  } cases[] = {
+      {Step::Create, EACCES}, {Step::Create, EPERM}, {Step::Create, ENOSPC}, {Step::Write, ENOSPC},
+      {Step::Write, EDQUOT},  {Step::Flush, ENOSPC}, {Step::Rename, EACCES}, {Step::Rename, EPERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.step)) + " " + std::strerror(c.host_error));
+    ScratchStateHome state_home;
+    WriteBytes("map.rds", Pattern(30));
+    chmod("map.rds", 0640);
+    runtime_faults::FailNext(c.step, c.host_error);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveUnchecked("map.rds", Pattern(31)), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(runtime_faults::Take(c.step), 0) << "the fault was never met";
+    EXPECT_EQ(ReadBytes("map.rds"), Pattern(31));
+    struct stat info;
+    ASSERT_EQ(stat("map.rds", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(DirectoryNames(), std::set<std::string>{"map.rds"});
+    EXPECT_EQ(KeptOccasions(state_home.RecoveryFolder()),
+              std::multiset<std::string>{"overwritten-map.rds"});
+    EXPECT_EQ(ReportedLineCount(errors), 0) << errors;
+  }
+}
+
+TEST_F(TypedFileTest, ASaveOverAHardLinkedFileKeepsTheLinkAndTheOldBytes) {
+  ScratchStateHome state_home;
+  WriteBytes("map.rds", Pattern(40));
+  ASSERT_EQ(link("map.rds", "other.rds"), 0);
+  testing::internal::CaptureStderr();
+  Save("map.rds", Pattern(41));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadBytes("other.rds"), Pattern(41));
+  struct stat info;
+  ASSERT_EQ(stat("map.rds", &info), 0);
+  EXPECT_EQ(info.st_nlink, 2u);
+  const std::filesystem::path folder = state_home.RecoveryFolder();
+  ASSERT_EQ(KeptOccasions(folder), std::multiset<std::string>{"overwritten-map.rds"});
+  EXPECT_EQ(ReadBytes(std::filesystem::directory_iterator(folder)->path().string()), Pattern(40));
 }
 
 TEST_F(TypedFileTest, FailedSaveOfANewNameLeavesNoFile) {

@@ -28,6 +28,7 @@
 #include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "platform/recovery.h"
 #include "platform/runtime.h"
 #include "state/globals.h"
 #include "state/relief.h"
@@ -412,10 +413,6 @@ class RunWatch {
   std::string fault_;
 };
 
-int LineCount(const std::string& text) {
-  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
 // What a run may have done to the directory: files it did not write are as they were; a file it
 // wrote is a relief file holding an image the relief had when a dialog closed; nothing else.
 void CheckDirectory(const std::map<std::string, Bytes>& before,
@@ -440,6 +437,17 @@ void CheckDirectory(const std::map<std::string, Bytes>& before,
   for (const auto& [name, bytes] : before) EXPECT_TRUE(present.contains(name)) << "lost: " << name;
 }
 
+// The recovery folder holds only complete reliefs, never more than it keeps.
+void CheckRecoveryFolder(const std::filesystem::path& folder) {
+  if (!std::filesystem::exists(folder)) return;
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    ++files;
+    EXPECT_EQ(entry.file_size(), ReliefFileSize) << entry.path().filename();
+  }
+  EXPECT_LE(files, recovery::kKeptFiles);
+}
+
 // Leaves only the fixtures in the directory, each as made.
 void RestoreFixtures(const std::map<std::string, Bytes>& fixtures) {
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
@@ -459,6 +467,7 @@ TEST(Soak, RandomInputLosesNoFileLeavesNoStrayFileAndTurnsEveryRingToNoHeight) {
   const std::vector<SoakEvent> events = MakeEvents(random, event_count);
 
   ScratchDirectory directory;
+  ScratchStateHome state_home;
   const std::filesystem::path parent = directory.path().parent_path();
   Figures figures;
   size_t next = 0;
@@ -492,8 +501,9 @@ TEST(Soak, RandomInputLosesNoFileLeavesNoStrayFileAndTurnsEveryRingToNoHeight) {
 
     EXPECT_EQ(exit_code, 0);
     EXPECT_EQ(watch.FirstFault(), "");
-    EXPECT_EQ(LineCount(errors), watch.Messages()) << errors;
+    EXPECT_EQ(ReportedLineCount(errors), watch.Messages()) << errors;
     CheckDirectory(fixtures, watch.SavedImages(), figures);
+    CheckRecoveryFolder(state_home.RecoveryFolder());
     EXPECT_EQ(NamesOfOursIn(parent), parent_before) << "a file was written beside the directory";
     // The Esc that ended the run starts the next one: there it leaves the start-up screen.
     next = std::max(delivered, first + 1);

@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/file_error_message.h"
 #include "app/file_failure_reason.h"
+#include "platform/recovery.h"
 #include "platform/typed_files.h"
 #include "state/globals.h"
 #include "state/relief.h"
@@ -72,7 +74,9 @@ void LoadChosenRelief() {
     if (failure) {
       ReportFailure("Soubor nelze nacist", "load", *failure);
     } else {
+      recovery::KeepIfChanged("before-load");
       DecodeRelief(image, TheRelief);
+      recovery::MarkSafe();
     }
   }
   RedrawPending = true;
@@ -86,7 +90,11 @@ void SaveRelief() {
     SetIOChecks(false);
     const std::optional<FileFailure> failure = WriteReliefFile();
     SetIOChecks(true);
-    if (failure) ReportFailure("Soubor nelze ulozit", "save", *failure);
+    if (failure) {
+      ReportFailure("Soubor nelze ulozit", "save", *failure);
+    } else {
+      recovery::MarkSafe();
+    }
   }
   RedrawPending = true;  // the dialog has drawn over the picture, also when backed out
 }
@@ -99,4 +107,23 @@ void LoadRelief() {
 void LoadNamedRelief(const std::string& name) {
   FileName = name;
   LoadChosenRelief();
+}
+
+// The file image as a save would write it; the heights alone tell one relief from another, as
+// every redraw moves the points' screen positions.
+void StartRecovery() {
+  RecoverUnfinishedSaves(ReliefFileSize);
+  recovery::Watch(
+      [] {
+        const ReliefImage image = EncodeRelief(TheRelief);
+        return std::vector<uint8_t>(image.begin(), image.end());
+      },
+      [] {
+        std::vector<uint8_t> heights;
+        for (const ReliefPoint& point : TheRelief.points) {
+          heights.push_back(static_cast<uint8_t>(point.H & 0xFF));
+          heights.push_back(static_cast<uint8_t>((point.H >> 8) & 0xFF));
+        }
+        return heights;
+      });
 }

@@ -7,3 +7,6 @@ void SaveRelief();
 void LoadRelief();
 // The load command for a name already chosen: as if picked in the file chooser.
 void LoadNamedRelief(const std::string& name);
+// From here on the relief in memory is kept for recovery whenever it would be lost unsaved; the
+// reliefs of saves that earlier runs left unfinished in the current folder are recovered.
+void StartRecovery();

@@ -16,6 +16,7 @@
 #include "platform/int16.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/recovery.h"
 #include "platform/runtime.h"
 #include "render/help_overlay.h"
 #include "render/key_list.h"
@@ -40,6 +41,12 @@ void ShowStartupScreen() {
   WriteLn("Pokracujte libovolnou klavesou...");
 }
 
+// Every end of a run comes here: an unsaved relief is kept for recovery before the PC goes off.
+void FinishRun() {
+  recovery::KeepIfChanged("quit");
+  pc::PowerOff();
+}
+
 // From the key that left the start-up screen to the first picture; false when graphics failed.
 bool StartUp() {
   RedrawPending = false;
@@ -50,6 +57,7 @@ bool StartUp() {
   PolygonMode = false;
   ViewMode = false;
   InitRelief();
+  StartRecovery();
   OpenEditScreen();
   MouseReset(0);
   if (GraphStatus != grOk) return false;
@@ -184,9 +192,9 @@ int RunVrchovar(Host& host, const std::string& relief_to_load) {
   } catch (const ProgramHalt& halt) {
     exit_code = halt.exit_code;
   } catch (...) {
-    pc::PowerOff();
+    FinishRun();
     throw;
   }
-  pc::PowerOff();
+  FinishRun();
   return exit_code;
 }

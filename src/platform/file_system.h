@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace file_system {
@@ -23,6 +24,9 @@ struct Status {
   Kind kind = Kind::Other;
   uint64_t size = 0;
   uint32_t permissions = 0;  // the rwx bits for owner, group and others
+  uint32_t owner = 0;        // the user and group that own it, where the host has them
+  uint32_t group = 0;
+  uint32_t links = 1;  // the names the file has
 };
 
 // The status of the named file, links followed; ENOENT when there is none.
@@ -36,14 +40,24 @@ int CheckWritable(const std::string& path);
 
 // Opens a file for reading without blocking on a FIFO or taking a terminal.
 int OpenForReading(const std::string& path, Handle& handle);
-// Creates a new empty file in the folder of target (a name of the program's own, ".vrchovar-"
-// and six characters), with the permissions of the file it is to replace, or the user's default
-// for a new file when replaced is null. The new file's path goes to temporary.
+// Opens an existing file for writing over its bytes from the start, none of them dropped yet.
+int OpenForWriting(const std::string& path, Handle& handle);
+// Creates a new empty file in the folder of target (a name of the program's own, kTemporaryPrefix
+// and six characters), with the permissions of the file it is to replace and, where the user may
+// give them, its owner and group; the user's default for a new file when replaced is null. The
+// file is the creator's own until it is closed: ClaimAbandoned leaves it alone meanwhile. The new
+// file's path goes to temporary.
+inline constexpr std::string_view kTemporaryPrefix = ".vrchovar-";
 int CreateTemporaryBeside(const std::string& target, const Status* replaced, Handle& handle,
                           std::string& temporary);
+// Opens a temporary file of the program for reading when no run of the program holds it open any
+// more (EBUSY while one does).
+int ClaimAbandoned(const std::string& path, Handle& handle);
 // One read or write of up to bytes.size() bytes; count says how many moved (0 at the end).
 int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count);
 int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count);
+// Cuts the file to this size.
+int Truncate(Handle handle, uint64_t size);
 // Makes the written bytes durable.
 int Flush(Handle handle);
 // The handle is released even when closing reports an error.
@@ -52,8 +66,18 @@ int Close(Handle handle);
 int Replace(const std::string& from, const std::string& to);
 int Remove(const std::string& path);
 
+// Puts from at the name to only when no file has that name yet (EEXIST otherwise).
+int PublishAs(const std::string& from, const std::string& to);
+
 // The names in a folder, "." and ".." left out, in the host's order.
 int ListDirectory(const std::string& folder, std::vector<std::string>& names);
+// Makes the folder and the folders above it that are missing, readable by the user only.
+int CreateFolders(const std::string& folder);
+// Makes the folder's entries (a new or renamed name in it) durable.
+int FlushFolder(const std::string& folder);
+// Where the user's programs keep state between runs: $XDG_STATE_HOME, by default
+// ~/.local/state; "" when neither that nor the home folder is known.
+std::string UserStateFolder();
 
 // The host's words for an error code.
 std::string ErrorText(int host_error);

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,16 @@ void Fill(const struct stat& info, Status& status) {
   status.kind = KindOf(info.st_mode);
   status.size = static_cast<uint64_t>(info.st_size);
   status.permissions = info.st_mode & 0777;
+  status.owner = info.st_uid;
+  status.group = info.st_gid;
+  status.links = static_cast<uint32_t>(info.st_nlink);
+}
+
+// The owner and group of the replaced file, or as much of them as the user may give: root gives
+// both, a member of the group the group; anything else is left as created.
+void KeepOwner(int handle, const Status& replaced) {
+  if (fchown(handle, replaced.owner, replaced.group) == 0) return;
+  fchown(handle, static_cast<uid_t>(-1), replaced.group);
 }
 
 mode_t CurrentUmask() {
@@ -71,11 +82,19 @@ int OpenForReading(const std::string& path, Handle& handle) {
   return handle < 0 ? errno : 0;
 }
 
+int OpenForWriting(const std::string& path, Handle& handle) {
+  handle = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return handle < 0 ? errno : 0;
+}
+
+// The lock marks the file as in use for as long as the descriptor is open.
 int CreateTemporaryBeside(const std::string& target, const Status* replaced, Handle& handle,
                           std::string& temporary) {
-  temporary = FolderOf(target) + ".vrchovar-XXXXXX";
-  handle = mkstemp(temporary.data());
+  temporary = FolderOf(target) + std::string(kTemporaryPrefix) + "XXXXXX";
+  handle = mkostemp(temporary.data(), O_CLOEXEC);
   if (handle < 0) return errno;
+  flock(handle, LOCK_EX | LOCK_NB);
+  if (replaced != nullptr) KeepOwner(handle, *replaced);
   mode_t mode = replaced != nullptr ? replaced->permissions : 0666 & ~CurrentUmask();
   if (fchmod(handle, mode) != 0) {
     int error = errno;
@@ -85,6 +104,16 @@ int CreateTemporaryBeside(const std::string& target, const Status* replaced, Han
     return error;
   }
   return 0;
+}
+
+int ClaimAbandoned(const std::string& path, Handle& handle) {
+  handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (handle < 0) return errno;
+  if (flock(handle, LOCK_EX | LOCK_NB) == 0) return 0;
+  const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+  close(handle);
+  handle = kNoFile;
+  return error;
 }
 
 int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count) {
@@ -105,6 +134,10 @@ int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count) {
   return result < 0 ? errno : 0;
 }
 
+int Truncate(Handle handle, uint64_t size) {
+  return ftruncate(handle, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
 int Flush(Handle handle) {
   return fsync(handle) == 0 ? 0 : errno;
 }
@@ -121,6 +154,12 @@ int Remove(const std::string& path) {
   return unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
+int PublishAs(const std::string& from, const std::string& to) {
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
 int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
   DIR* directory = opendir(folder.c_str());
   if (directory == nullptr) return errno;
@@ -130,6 +169,33 @@ int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
   }
   closedir(directory);
   return 0;
+}
+
+int CreateFolders(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (slash == std::string::npos) break;
+  }
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+int FlushFolder(const std::string& folder) {
+  int handle = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return errno;
+  int error = fsync(handle) == 0 ? 0 : errno;
+  close(handle);
+  return error;
+}
+
+std::string UserStateFolder() {
+  const char* state = getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return state;
+  const char* home = getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return "";
+  return std::string(home) + "/.local/state";
 }
 
 std::string ErrorText(int host_error) {

@@ -190,6 +190,10 @@ void Stop() {
   s.host = nullptr;
 }
 
+bool Running() {
+  return state().host != nullptr;
+}
+
 bool PointingDevicePresent() {
   return state().host->PointingDevicePresent();
 }

@@ -37,6 +37,8 @@ class Devices : public HostInput {
 void Start(Host& host, Devices& devices, int text_width, int text_height);
 // Ends the run; the host is no longer used.
 void Stop();
+// Whether a run is on: between Start and Stop.
+bool Running();
 
 // What the host says of the world: whether a mouse can be read, and the wall clock.
 bool PointingDevicePresent();

@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/mousedrv.h"
+#include "platform/recovery.h"
 #include "platform/runtime.h"
 #include "platform/typed_files.h"
 
@@ -62,10 +63,12 @@ void PowerOn(Host& host) {
   dos::Reset();
   runtime::Reset();
   typed_files::Reset();
+  recovery::StopWatching();
   ResetGraph();
 }
 
 void PowerOff() {
+  recovery::StopWatching();
   typed_files::CloseAll();
   machine::Stop();
 }

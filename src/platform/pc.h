@@ -8,7 +8,8 @@ namespace pc {
 
 // Starts a run of the program on this host: every platform module is reset to its power-on state.
 void PowerOn(Host& host);
-// Ends the run: the files still open are closed, the host is no longer used.
+// Ends the run: the recovery watch ends, the files still open are closed, the host is no longer
+// used.
 void PowerOff();
 
 }  // namespace pc

@@ -1,7 +1,7 @@
 // Typed files: whole records moved between memory and host files, with the I/O check. Reset opens
-// for reading only and never opens anything but a regular file. Rewrite writes a temporary file
-// beside the target, and Close renames it over the target only once every record is written and
-// flushed, so a failed save leaves the old file as it was and no stray file behind.
+// for reading only and never opens anything but a regular file. Rewrite and Close hand the bytes
+// to a safe rewrite (safe_rewrite.h): the target is replaced only once every record is written
+// and flushed, so a failed save leaves the old file as it was and no stray file behind.
 //
 // As in the classic runtime, while I/O checks are off and an error is pending (IOResult not yet
 // read), file operations do nothing; Close then only releases the file, committing nothing.
@@ -10,13 +10,16 @@
 #include <algorithm>
 #include <cassert>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos_errors.h"
+#include "platform/file_calls.h"
 #include "platform/file_system.h"
 #include "platform/runtime.h"
 #include "platform/runtime_faults.h"
+#include "platform/safe_rewrite.h"
 #include "platform/typed_files.h"
 
 namespace {
@@ -33,13 +36,19 @@ using dos_errors::kFileNotOpen;
 using dos_errors::kPathNotFound;
 using dos_errors::kTooManyOpenFiles;
 
+struct OpenFile {
+  Handle reading = kNoFile;
+  std::optional<safe_rewrite::Rewrite> rewrite;
+};
+
 struct IoState {
   bool checks = true;
   int16_t result = 0;  // the pending error while checks are off, until IOResult reads it
   std::string reason;
   IOErrorCause cause;
-  // Every open file, with the temporary file of an unfinished rewrite ("" for a reading).
-  std::map<int, std::string> open;
+  // Every open file by its number: the host's file of a reading, or a rewrite.
+  std::map<int, OpenFile> open;
+  int last_number = 0;
 };
 
 IoState& Io() {
@@ -128,89 +137,32 @@ void FailHost(const TypedFile& file, std::string_view operation, Step step, int 
   Fail(file, operation, code, file_system::ErrorText(host_error), IOErrorKindOf(host_error, code));
 }
 
-// The host calls, each of which first takes the fault armed for its step by the tests.
-int Injected(Step step) {
-  return runtime_faults::Take(step);
-}
-
-int CreateTemporary(const std::string& target, const file_system::Status* replaced, Handle& handle,
-                    std::string& temporary) {
-  if (int error = Injected(Step::Create)) return error;
-  return file_system::CreateTemporaryBeside(target, replaced, handle, temporary);
-}
-
-int OpenForReading(const std::string& name, Handle& handle) {
-  if (int error = Injected(Step::Open)) return error;
-  return file_system::OpenForReading(name, handle);
-}
-
-int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count) {
-  if (int error = Injected(Step::Read)) return error;
-  return file_system::ReadSome(handle, bytes, count);
-}
-
-int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count) {
-  if (int error = Injected(Step::Write)) return error;
-  return file_system::WriteSome(handle, bytes, count);
-}
-
-int Flush(Handle handle) {
-  if (int error = Injected(Step::Flush)) return error;
-  return file_system::Flush(handle);
-}
-
-// The handle is released even when closing fails, as the host does.
-int CloseHandle(Handle handle) {
-  int result = file_system::Close(handle);
-  if (int error = Injected(Step::Close)) return error;
-  return result;
-}
-
-int RenameOver(const std::string& from, const std::string& to) {
-  if (int error = Injected(Step::Rename)) return error;
-  return file_system::Replace(from, to);
-}
-
 bool IsOpen(const TypedFile& file) {
-  return file.descriptor >= 0 && Io().open.contains(file.descriptor);
+  return file.number != 0 && Io().open.contains(file.number);
 }
 
 void MarkClosed(TypedFile& file) {
-  Io().open.erase(file.descriptor);
+  Io().open.erase(file.number);
+  file.number = 0;
   file.descriptor = kNoFile;
   file.writing = false;
 }
 
-void Discard(Handle handle, const std::string& temporary) {
-  file_system::Close(handle);
-  if (!temporary.empty()) file_system::Remove(temporary);
+void Discard(OpenFile& open) {
+  if (open.reading != kNoFile) file_system::Close(open.reading);
+  if (open.rewrite) safe_rewrite::Abandon(*open.rewrite);
 }
 
 // Closes the file without committing anything: an unfinished rewrite is removed.
 void Release(TypedFile& file) {
-  if (IsOpen(file)) Discard(file.descriptor, Io().open[file.descriptor]);
+  if (IsOpen(file)) Discard(Io().open[file.number]);
   MarkClosed(file);
 }
 
-void Opened(TypedFile& file, Handle handle, const std::string& temporary) {
-  Io().open[handle] = temporary;
-  file.descriptor = handle;
-  file.writing = !temporary.empty();
-}
-
-// Flushes and closes the temporary file and renames it over the target. Returns the host error
-// and the step that failed, or 0.
-int CommitRewrite(Handle handle, const std::string& temporary, const std::string& target,
-                  Step& failed) {
-  failed = Step::Flush;
-  if (int error = Flush(handle)) {
-    file_system::Close(handle);
-    return error;
-  }
-  failed = Step::Close;
-  if (int error = CloseHandle(handle)) return error;
-  failed = Step::Rename;
-  return RenameOver(temporary, target);
+OpenFile& Opened(TypedFile& file, bool writing) {
+  file.number = ++Io().last_number;
+  file.writing = writing;
+  return Io().open[file.number];
 }
 
 }  // namespace
@@ -232,13 +184,14 @@ void Reset(TypedFile& file, size_t record_size) {
   if (status.kind != file_system::Kind::Regular)
     return Fail(file, "Reset", kAccessDenied, "not a regular file", IOErrorKind::NotAFile);
   Handle handle = kNoFile;
-  if (int error = OpenForReading(file.name, handle))
+  if (int error = file_calls::OpenForReading(file.name, handle))
     return FailHost(file, "Reset", Step::Open, error);
   if (file_system::StatusOf(handle, status) != 0 || status.kind != file_system::Kind::Regular) {
     file_system::Close(handle);
     return Fail(file, "Reset", kAccessDenied, "not a regular file", IOErrorKind::NotAFile);
   }
-  Opened(file, handle, "");
+  Opened(file, false).reading = handle;
+  file.descriptor = handle;
 }
 
 void Rewrite(TypedFile& file, size_t record_size) {
@@ -257,11 +210,12 @@ void Rewrite(TypedFile& file, size_t record_size) {
     if (int error = file_system::CheckWritable(target))
       return FailHost(file, "Rewrite", Step::Create, error);
   }
-  Handle handle = kNoFile;
-  std::string temporary;
-  if (int error = CreateTemporary(target, replacing ? &existing : nullptr, handle, temporary))
-    return FailHost(file, "Rewrite", Step::Create, error);
-  Opened(file, handle, temporary);
+  safe_rewrite::SweepAbandoned(DirectoryPart(target), record_size);
+  safe_rewrite::Rewrite rewrite;
+  const safe_rewrite::Outcome outcome =
+      safe_rewrite::Begin(rewrite, target, replacing ? &existing : nullptr);
+  if (outcome.error != 0) return FailHost(file, "Rewrite", outcome.step, outcome.error);
+  Opened(file, true).rewrite = std::move(rewrite);
 }
 
 void Read(TypedFile& file, std::span<uint8_t> record) {
@@ -273,7 +227,8 @@ void Read(TypedFile& file, std::span<uint8_t> record) {
   size_t filled = 0;
   while (filled < buffer.size()) {
     size_t count = 0;
-    if (int error = ReadSome(file.descriptor, std::span(buffer).subspan(filled), count))
+    if (int error = file_calls::ReadSome(Io().open[file.number].reading,
+                                         std::span(buffer).subspan(filled), count))
       return FailHost(file, "Read", Step::Read, error);
     if (count == 0)
       return Fail(file, "Read", kDiskReadError, "the file ends inside the record",
@@ -288,36 +243,33 @@ void Write(TypedFile& file, std::span<const uint8_t> record) {
   if (!IsOpen(file)) return Fail(file, "Write", kFileNotOpen, "file not open");
   if (!file.writing) return Fail(file, "Write", kAccessDenied, "file opened for reading");
   assert(record.size() == file.record_size);
-  size_t written = 0;
-  while (written < record.size()) {
-    size_t count = 0;
-    int error = WriteSome(file.descriptor, record.subspan(written), count);
-    if (error == 0 && count == 0) error = ENOSPC;
-    if (error != 0) {
-      // A rewrite that cannot be completed is dropped at once, so nothing half written survives.
-      Release(file);
-      return FailHost(file, "Write", Step::Write, error);
-    }
-    written += count;
+  const safe_rewrite::Outcome outcome =
+      safe_rewrite::Append(*Io().open[file.number].rewrite, record);
+  if (outcome.error != 0) {
+    // A rewrite that cannot be completed is dropped at once, so nothing half written survives.
+    Release(file);
+    return FailHost(file, "Write", outcome.step, outcome.error);
   }
 }
 
 void Close(TypedFile& file) {
   if (ErrorPending()) return Release(file);
   if (!IsOpen(file)) return Fail(file, "Close", kFileNotOpen, "file not open");
-  Handle handle = file.descriptor;
-  bool writing = file.writing;
-  std::string temporary = Io().open[handle];
+  OpenFile open = std::move(Io().open[file.number]);
   MarkClosed(file);
-  if (!writing) {
-    if (int error = CloseHandle(handle)) FailHost(file, "Close", Step::Close, error);
+  if (!open.rewrite) {
+    if (int error = file_calls::Close(open.reading)) FailHost(file, "Close", Step::Close, error);
     return;
   }
-  Step failed = Step::Flush;
-  if (int error = CommitRewrite(handle, temporary, file_system::ResolvedPath(file.name), failed)) {
-    file_system::Remove(temporary);
-    FailHost(file, "Close", failed, error);
+  const safe_rewrite::Outcome outcome = safe_rewrite::Commit(*open.rewrite);
+  if (outcome.error != 0) {
+    safe_rewrite::Abandon(*open.rewrite);
+    FailHost(file, "Close", outcome.step, outcome.error);
   }
+}
+
+void RecoverUnfinishedSaves(size_t record_size) {
+  safe_rewrite::SweepAbandoned("", record_size);
 }
 
 void SetIOChecks(bool enabled) {
@@ -341,7 +293,7 @@ IOErrorCause LastIOErrorCause() {
 namespace typed_files {
 
 void CloseAll() {
-  for (const auto& [handle, temporary] : Io().open) Discard(handle, temporary);
+  for (auto& [number, open] : Io().open) Discard(open);
   Io().open.clear();
 }
 

@@ -15,18 +15,25 @@
 struct TypedFile {
   std::string name;
   size_t record_size = 0;
-  file_system::Handle descriptor = file_system::kNoFile;
+  int number = 0;  // the runtime's number for the file while it is open, 0 while closed
+  file_system::Handle descriptor = file_system::kNoFile;  // the host's file of a reading
   bool writing = false;
 };
 
 void Assign(TypedFile& file, std::string_view name);
 // Opens an existing file for reading.
 void Reset(TypedFile& file, size_t record_size);
-// Starts a new file that replaces the named one only when Close has written it completely.
+// Starts a new file that replaces the named one only when Close has written it completely, and
+// then keeps the replaced file's old bytes in the recovery folder (recovery.h). Temporary files
+// of earlier saves that never finished, in the target's folder, are recovered first.
 void Rewrite(TypedFile& file, size_t record_size);
 void Read(TypedFile& file, std::span<uint8_t> record);
 void Write(TypedFile& file, std::span<const uint8_t> record);
 void Close(TypedFile& file);
+
+// Recovers the temporary files of saves that never finished in the current folder: those that
+// hold whole records of this size go to the recovery folder, and none stays.
+void RecoverUnfinishedSaves(size_t record_size);
 
 // With I/O checks on (the default) a failing file operation is a runtime error; with them off it
 // only records the DOS error code, which IOResult returns and clears.

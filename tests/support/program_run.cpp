@@ -4,19 +4,44 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/main_program.h"
 
-ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
+namespace {
+
+std::filesystem::path MakeTemporaryDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vrchovar-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "cannot make a scratch directory";
-    return;
+    return {};
   }
-  path_ = pattern;
-  std::filesystem::current_path(path_);
+  return pattern;
+}
+
+// The state folder of the whole test binary, made before the first test and removed after the
+// last.
+class StateHomeForAllTests final : public ::testing::Environment {
+ public:
+  void SetUp() override { home_ = std::make_unique<ScratchStateHome>(); }
+  void TearDown() override { home_.reset(); }
+
+ private:
+  std::unique_ptr<ScratchStateHome> home_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kStateHomeForAllTests =
+    ::testing::AddGlobalTestEnvironment(new StateHomeForAllTests);
+
+}  // namespace
+
+ScratchDirectory::ScratchDirectory()
+    : path_(MakeTemporaryDirectory()), previous_(std::filesystem::current_path()) {
+  if (!path_.empty()) std::filesystem::current_path(path_);
 }
 
 ScratchDirectory::~ScratchDirectory() {
@@ -25,6 +50,40 @@ ScratchDirectory::~ScratchDirectory() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
+}
+
+ScratchStateHome::ScratchStateHome() : path_(MakeTemporaryDirectory()) {
+  if (const char* previous = getenv("XDG_STATE_HOME")) previous_ = previous;
+  setenv("XDG_STATE_HOME", path_.c_str(), 1);
+}
+
+ScratchStateHome::~ScratchStateHome() {
+  if (previous_) {
+    setenv("XDG_STATE_HOME", previous_->c_str(), 1);
+  } else {
+    unsetenv("XDG_STATE_HOME");
+  }
+  if (!path_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+}
+
+std::string WithoutKeptNotes(const std::string& errors) {
+  constexpr std::string_view kKeptNote = "vrchovar: relief kept for recovery in ";
+  std::string kept;
+  size_t start = 0;
+  for (size_t end = errors.find('\n'); end != std::string::npos;
+       start = end + 1, end = errors.find('\n', start)) {
+    const std::string_view line = std::string_view(errors).substr(start, end + 1 - start);
+    if (!line.starts_with(kKeptNote)) kept += line;
+  }
+  return kept + errors.substr(start);
+}
+
+int ReportedLineCount(const std::string& errors) {
+  const std::string reported = WithoutKeptNotes(errors);
+  return static_cast<int>(std::count(reported.begin(), reported.end(), '\n'));
 }
 
 int RunProgram(ScriptedHost& host) {

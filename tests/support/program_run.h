@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "host/scripted/scripted_host.h"
 
@@ -20,6 +22,30 @@ class ScratchDirectory {
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
+
+// A fresh temporary directory that is the user's state folder ($XDG_STATE_HOME, where the
+// recovery folder lives) for the life of the object. One stands for the whole test binary, so
+// that no test writes into the real home; a test that looks into the recovery folder makes its
+// own.
+class ScratchStateHome {
+ public:
+  ScratchStateHome();
+  ~ScratchStateHome();
+  ScratchStateHome(const ScratchStateHome&) = delete;
+  ScratchStateHome& operator=(const ScratchStateHome&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path RecoveryFolder() const { return path_ / "vrchovar" / "recovery"; }
+
+ private:
+  std::filesystem::path path_;
+  std::optional<std::string> previous_;
+};
+
+// A run's standard error less the notes of where a relief was kept for recovery, and the number
+// of its lines.
+std::string WithoutKeptNotes(const std::string& errors);
+int ReportedLineCount(const std::string& errors);
 
 // Runs the whole program on the host and returns its exit code. When the current test has failed
 // by then, the last frame is written as a PNG in the system's temporary directory and its path is

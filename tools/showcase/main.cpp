@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "app/main_program.h"
@@ -180,6 +181,27 @@ bool MakeIcon(const fs::path& file) {
 
 }  // namespace
 
+// The showcase's runs end with reliefs never saved, which the program keeps for recovery: they go
+// to a state folder of the showcase's own, removed at the end, and never to the user's.
+class StateFolderOfItsOwn {
+ public:
+  StateFolderOfItsOwn() {
+    std::string pattern = (fs::temp_directory_path() / "vrchovar-showcase-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    setenv("XDG_STATE_HOME", path_.c_str(), 1);
+  }
+  ~StateFolderOfItsOwn() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  StateFolderOfItsOwn(const StateFolderOfItsOwn&) = delete;
+  StateFolderOfItsOwn& operator=(const StateFolderOfItsOwn&) = delete;
+
+ private:
+  fs::path path_;
+};
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: vrchovar_showcase screenshots|samples|icon PATH\n");
@@ -193,5 +215,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::path target = fs::absolute(argv[2]);
+  const StateFolderOfItsOwn state_folder;
   return command->second(target) ? 0 : 1;
 }

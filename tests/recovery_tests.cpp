@@ -1,0 +1,287 @@
+// The recovery folder in whole-program runs: every way a run can end or a load can replace the
+// relief, with exactly the files and bytes expected there, and nothing for a relief that was never
+// changed or was saved; the cap on its files; and a folder that cannot be written, which costs one
+// line on standard error and nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/recovery.h"
+#include "state/globals.h"
+#include "support/file_dialog_run.h"
+#include "support/program_run.h"
+
+namespace {
+
+using namespace file_dialog;
+
+// The images a script records while it runs, by name.
+using Images = std::map<std::string, std::vector<uint8_t>>;
+
+// The occasion of each file in the recovery folder ("quit.rds", "overwritten-hills.rds") with its
+// bytes; a name not of the recovery folder's form is listed whole.
+std::string OccasionOf(const std::string& name) {
+  constexpr std::string_view kShape = "0000-00-00T00-00-00";
+  if (name.size() <= kShape.size()) return name;
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = name[i] >= '0' && name[i] <= '9';
+    if (kShape[i] == '0' ? !digit : name[i] != kShape[i]) return name;
+  }
+  size_t next = kShape.size();
+  if (name[next] == '.') {
+    while (++next < name.size() && name[next] >= '0' && name[next] <= '9') {
+    }
+  }
+  return next < name.size() && name[next] == '-' ? name.substr(next + 1) : name;
+}
+
+std::multimap<std::string, std::vector<uint8_t>> KeptFiles(const std::filesystem::path& folder) {
+  std::multimap<std::string, std::vector<uint8_t>> kept;
+  if (!std::filesystem::exists(folder)) return kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    kept.emplace(OccasionOf(entry.path().filename().string()), ReadBytes(entry.path().string()));
+  }
+  return kept;
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+ScriptedHost& Record(ScriptedHost& host, Images& images, const std::string& name) {
+  return host.Check([&images, name] { images[name] = ImageBytes(TheRelief); });
+}
+
+// A relief that differs from the start-up one, and its picture redrawn.
+ScriptedHost& Edit(ScriptedHost& host) {
+  return host.Text("r").Wait(300);
+}
+
+struct Ending {
+  const char* name;
+  // The files in the current directory before the run.
+  std::map<std::string, Relief> files;
+  std::function<void(ScriptedHost&, Images&)> script;
+  // Each occasion expected in the recovery folder, with the recorded image it must hold.
+  std::multimap<std::string, std::string> kept;
+};
+
+void PrintTo(const Ending& ending, std::ostream* os) {
+  *os << ending.name;
+}
+
+class RecoveryRun : public ::testing::Test {
+ protected:
+  ScratchDirectory directory_;
+  ScratchStateHome state_home_;
+};
+
+class RecoveryOnEnding : public RecoveryRun, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(RecoveryOnEnding, KeepsExactlyTheUnsavedReliefsAndSaysWhere) {
+  const Ending& ending = GetParam();
+  Images images;
+  for (const auto& [name, relief] : ending.files) {
+    images["file " + name] = ImageBytes(relief);
+    WriteBytes(name, images["file " + name]);
+  }
+  ScriptedHost host;
+  StartInEditMode(host);
+  ending.script(host, images);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  std::multimap<std::string, std::vector<uint8_t>> expected;
+  for (const auto& [occasion, image] : ending.kept) {
+    ASSERT_TRUE(images.contains(image)) << image << " was not recorded";
+    expected.emplace(occasion, images[image]);
+  }
+  EXPECT_EQ(KeptFiles(state_home_.RecoveryFolder()), expected);
+  EXPECT_EQ(CountOf(errors, "vrchovar: relief kept for recovery in " +
+                                state_home_.RecoveryFolder().string() + "/"),
+            static_cast<int>(expected.size()))
+      << errors;
+  EXPECT_EQ(CountOf(errors, "\n"), static_cast<int>(expected.size())) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, RecoveryOnEnding,
+    ::testing::Values(Ending{"EscInEditMode",
+                             {},
+                             [](ScriptedHost& host, Images& images) {
+                               Record(Edit(host), images, "edited").Key(Key::Escape);
+                             },
+                             {{"quit.rds", "edited"}}},
+                      Ending{"EscInViewMode",
+                             {},
+                             [](ScriptedHost& host, Images& images) {
+                               Edit(host).Key(Key::Enter).Wait(300);
+                               Record(host, images, "edited").Key(Key::Escape);
+                             },
+                             {{"quit.rds", "edited"}}},
+                      Ending{"WindowClosedDuringTheNameEntry",
+                             {},
+                             [](ScriptedHost& host, Images& images) {
+                               Record(Edit(host), images, "edited");
+                               OpenSaveDialog(host);
+                               Click(host, kNew);
+                               host.Text("ab").Wait(100).Close();
+                             },
+                             {{"quit.rds", "edited"}}},
+                      Ending{"WindowClosedDuringTheHelp",
+                             {},
+                             [](ScriptedHost& host, Images& images) {
+                               Record(Edit(host), images, "edited").Text("h").Wait(300).Close();
+                             },
+                             {{"quit.rds", "edited"}}},
+                      // SIGINT, SIGTERM and SIGHUP end the run as the window's close button does.
+                      Ending{"EndedByTheHostInTheMainLoop",
+                             {},
+                             [](ScriptedHost& host, Images& images) {
+                               Record(Edit(host), images, "edited").Close();
+                             },
+                             {{"quit.rds", "edited"}}},
+                      Ending{"LoadOverAnEditedRelief",
+                             {{"a.rds", PatternRelief()}},
+                             [](ScriptedHost& host, Images& images) {
+                               Record(Edit(host), images, "edited");
+                               OpenLoadDialog(host);
+                               Click(host, LinePoint(1));
+                               host.Key(Key::Escape);
+                             },
+                             {{"before-load.rds", "edited"}}},
+                      Ending{"EditedAgainAfterALoad",
+                             {{"a.rds", PatternRelief()}},
+                             [](ScriptedHost& host, Images& images) {
+                               OpenLoadDialog(host);
+                               Click(host, LinePoint(1));
+                               Record(Edit(host), images, "edited").Key(Key::Escape);
+                             },
+                             {{"quit.rds", "edited"}}},
+                      Ending{"SaveOverAnExistingFile",
+                             {{"hills.rds", PatternRelief()}},
+                             [](ScriptedHost& host, Images&) {
+                               Edit(host);
+                               OpenSaveDialog(host);
+                               Click(host, LinePoint(1));
+                               host.Key(Key::Escape);
+                             },
+                             {{"overwritten-hills.rds", "file hills.rds"}}},
+                      Ending{"SaveUnderANewName",
+                             {},
+                             [](ScriptedHost& host, Images&) {
+                               Edit(host);
+                               OpenSaveDialog(host);
+                               Click(host, kNew);
+                               host.Text("ab").Key(Key::Enter).Wait(kSettleMs).Key(Key::Escape);
+                             },
+                             {}},
+                      Ending{"UnchangedRelief",
+                             {},
+                             [](ScriptedHost& host, Images&) {
+                               host.Key(Key::Enter).Wait(300).Text("+").Key(Key::Enter).Wait(300);
+                               host.Key(Key::Escape);
+                             },
+                             {}},
+                      Ending{"UnchangedLoadedRelief",
+                             {{"a.rds", PatternRelief()}},
+                             [](ScriptedHost& host, Images&) {
+                               OpenLoadDialog(host);
+                               Click(host, LinePoint(1));
+                               host.Key(Key::Enter).Wait(300).Close();
+                             },
+                             {}},
+                      Ending{"EndedAtTheStartUpScreen",
+                             {},
+                             [](ScriptedHost& host, Images&) { host.Close(); },
+                             {}}),
+    [](const ::testing::TestParamInfo<Ending>& param) { return std::string(param.param.name); });
+
+// Files of the program's form in the recovery folder, oldest first by name.
+std::string OldName(int number) {
+  return "1969-12-31T00-00-00." + std::to_string(number) + "-quit.rds";
+}
+
+TEST_F(RecoveryRun, TheFolderKeepsTheNewest200AndLeavesOtherFilesAlone) {
+  const std::filesystem::path folder = state_home_.RecoveryFolder();
+  std::filesystem::create_directories(folder);
+  for (int number = 1; number <= 200; ++number) {
+    WriteBytes((folder / OldName(number)).string(), ImageBytes(FlatRelief()));
+  }
+  WriteBytes((folder / "notes.txt").string(), std::vector<uint8_t>{1, 2, 3});
+  ScriptedHost host;
+  Images images;
+  StartInEditMode(host);
+  Record(Edit(host), images, "edited").Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  ::testing::internal::GetCapturedStderr();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 201u);  // 200 of the program's and the user's note
+  EXPECT_EQ(names.back(), "notes.txt");
+  EXPECT_TRUE(names[199].starts_with("1970-01-01T")) << names[199];
+  EXPECT_EQ(ReadBytes((folder / names[199]).string()), images["edited"]);
+  EXPECT_FALSE(std::filesystem::exists(folder / OldName(1)));
+  EXPECT_TRUE(std::filesystem::exists(folder / OldName(2)));
+}
+
+TEST_F(RecoveryRun, AFolderThatCannotBeWrittenCostsOneLineEachTimeAndNothingElse) {
+  // A file where the recovery folder should be: no user, root included, can write into it.
+  std::filesystem::create_directories(state_home_.path() / "vrchovar");
+  WriteBytes((state_home_.path() / "vrchovar" / "recovery").string(), std::vector<uint8_t>{7});
+  WriteBytes("a.rds", ImageBytes(PatternRelief()));
+  ScriptedHost host;
+  StartInEditMode(host);
+  Edit(host);
+  OpenLoadDialog(host);
+  Click(host, LinePoint(1));
+  host.Check([] { EXPECT_EQ(Heights(TheRelief), Heights(PatternRelief())); });
+  Edit(host).Check([] { EXPECT_NE(Heights(TheRelief), Heights(PatternRelief())); });
+  host.Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  const std::string line = "vrchovar: could not keep a relief for recovery in " +
+                           state_home_.RecoveryFolder().string() + ": Not a directory\n";
+  EXPECT_EQ(errors, line + line);  // before the load, and at the end
+}
+
+TEST_F(RecoveryRun, ReliefsKeptInOneSecondGetNamesOfTheirOwnInTheOrderKept) {
+  ScriptedHost host;
+  StartInEditMode(host).Check([] {
+    for (uint8_t byte = 1; byte <= 3; ++byte) {
+      EXPECT_TRUE(recovery::Keep(std::vector<uint8_t>(ReliefFileSize, byte), "quit"));
+    }
+  });
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), kScriptEndedExitCode);
+  ::testing::internal::GetCapturedStderr();
+  std::vector<std::pair<std::string, uint8_t>> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(state_home_.RecoveryFolder())) {
+    kept.emplace_back(entry.path().filename().string(), ReadBytes(entry.path().string()).at(0));
+  }
+  std::sort(kept.begin(), kept.end());
+  const std::vector<std::pair<std::string, uint8_t>> expected = {
+      {"1970-01-01T00-00-00-quit.rds", 1},
+      {"1970-01-01T00-00-00.1-quit.rds", 2},
+      {"1970-01-01T00-00-00.2-quit.rds", 3}};
+  EXPECT_EQ(kept, expected);
+}
+
+}  // namespace
