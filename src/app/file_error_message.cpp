@@ -11,31 +11,31 @@
 
 namespace {
 
-constexpr int CharacterWidth = 8;
-constexpr int Padding = 8;
-constexpr int BoxRight = 634;
-constexpr int16_t BoxTop = 345;
-constexpr int BoxBottomOfOneLine = 365;
-constexpr int16_t TextTop = 351;
-constexpr int LineHeight = 10;
+constexpr int kCharacterWidth = 8;
+constexpr int kPadding = 8;
+constexpr int kBoxRight = 634;
+constexpr int16_t kBoxTop = 345;
+constexpr int kBoxBottomOfOneLine = 365;
+constexpr int16_t kTextTop = 351;
+constexpr int kLineHeight = 10;
 // The widest line the box takes: a longer reason is cut.
-constexpr size_t MostCharacters = 40;
+constexpr size_t kMostCharacters = 40;
 
 // The box grows to the left for the longer line and down for the reason.
 void DrawMessage(std::string_view text, std::string_view reason) {
-  const std::string_view shown_reason = reason.substr(0, MostCharacters);
+  const std::string_view shown_reason = reason.substr(0, kMostCharacters);
   const size_t characters = std::max(text.size(), shown_reason.size());
-  const int width = static_cast<int>(characters) * CharacterWidth + 2 * Padding;
-  const int left = BoxRight + 1 - width;
+  const int width = static_cast<int>(characters) * kCharacterWidth + 2 * kPadding;
+  const int left = kBoxRight + 1 - width;
   const int lines = shown_reason.empty() ? 1 : 2;
-  const int bottom = BoxBottomOfOneLine + (lines - 1) * LineHeight;
+  const int bottom = kBoxBottomOfOneLine + (lines - 1) * kLineHeight;
   SetFillStyle(SolidFill, 7);
-  Bar(static_cast<int16_t>(left), BoxTop, static_cast<int16_t>(BoxRight),
+  Bar(static_cast<int16_t>(left), kBoxTop, static_cast<int16_t>(kBoxRight),
       static_cast<int16_t>(bottom));
   SetColor(0);
-  OutTextXY(static_cast<int16_t>(left + Padding), TextTop, text);
+  OutTextXY(static_cast<int16_t>(left + kPadding), kTextTop, text);
   if (!shown_reason.empty()) {
-    OutTextXY(static_cast<int16_t>(left + Padding), static_cast<int16_t>(TextTop + LineHeight),
+    OutTextXY(static_cast<int16_t>(left + kPadding), static_cast<int16_t>(kTextTop + kLineHeight),
               shown_reason);
   }
 }

@@ -29,9 +29,6 @@
 
 namespace {
 
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kEnter = 13;
-
 // The banner, the key list and the prompt, one line each, after whatever the console showed.
 void ShowStartupScreen() {
   constexpr std::array<std::string_view, 5> kBanner = {"", "Vrchovar v1.4", "by", "Zbyhovek", ""};
@@ -111,7 +108,7 @@ void Rotate(char direction) {
 
 // Every matching row acts, top to bottom; only "K", "M", "H" and "P" among the capitals.
 void TestKeys() {
-  if (LastKey == kEscape) QuitRequested = true;
+  if (LastKey == kEscapeCharacter) QuitRequested = true;
   // "+" and "-" are tested twice and act twice: the program's own behaviour.
   if (LastKey == '+') ZoomIn();
   if (LastKey == '-') ZoomOut();
@@ -129,7 +126,7 @@ void TestKeys() {
     if (!ViewMode) LoadRelief();
     LastKey = 0;
   }
-  if (LastKey == kEnter) SwitchMode();
+  if (LastKey == kEnterCharacter) SwitchMode();
   if (LastKey == 'h') {
     ShowHelp(ViewMode);
     RedrawPending = true;

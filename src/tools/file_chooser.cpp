@@ -19,22 +19,32 @@
 
 namespace {
 
-constexpr std::string_view ReliefPattern = "*.rds";
-constexpr std::string_view ReliefExtension = ".rds";
-constexpr std::string_view PageUpGlyph = "\x1e";
-constexpr std::string_view PageDownGlyph = "\x1f";
+constexpr std::string_view kReliefPattern = "*.rds";
+constexpr std::string_view kReliefExtension = ".rds";
+constexpr std::string_view kPageUpGlyph = "\x1e";
+constexpr std::string_view kPageDownGlyph = "\x1f";
 
-constexpr uint8_t BackspaceCode = 8;
-constexpr uint8_t EnterCode = 13;
-constexpr uint8_t EscapeCode = 27;
-
-constexpr size_t LinesPerPage = 10;
-constexpr uint16_t PageStep = 10;
-constexpr size_t NewNameLimit = 8;
-constexpr int16_t CharacterWidth = 8;
+constexpr size_t kLinesPerPage = 10;
+constexpr uint16_t kPageStep = 10;
+constexpr size_t kNewNameLimit = 8;
+constexpr int16_t kCharacterWidth = 8;
 // A name longer than the box is shown with the whole characters that fit from x 490 to its
 // right edge at 595; the dialog still returns the whole name.
-constexpr size_t ShownNameLimit = (595 - 490 + 1) / CharacterWidth;
+constexpr size_t kShownNameLimit = (595 - 490 + 1) / kCharacterWidth;
+
+// A button of the column beside the list, drawn as the inclusive rectangle from (x1, y1) to
+// (x2, y2).
+struct ButtonRect {
+  int16_t x1;
+  int16_t y1;
+  int16_t x2;
+  int16_t y2;
+};
+
+constexpr ButtonRect kPageUpButton{610, 320, 630, 340};
+constexpr ButtonRect kBackButton{600, 342, 640, 358};
+constexpr ButtonRect kPageDownButton{610, 360, 630, 380};
+constexpr ButtonRect kNewButton{600, 389, 640, 405};
 
 struct DialogState {
   DialogState(bool allow_new, std::string& chosen) : AllowNew(allow_new), result(chosen) {}
@@ -43,7 +53,7 @@ struct DialogState {
   std::string& result;
   uint16_t EntryCount = 0;
   uint16_t FirstShown = 0;
-  std::array<std::string, LinesPerPage> PageNames;
+  std::array<std::string, kLinesPerPage> PageNames;
   bool DialogDone = false;
 };
 
@@ -61,22 +71,15 @@ MouseSample ReadMouse() {
   return sample;
 }
 
-// Strictly inside the open rectangle from (x1, y1) to (x2, y2), with the left button down.
-bool PressedInside(const MouseSample& mouse, int x1, int y1, int x2, int y2) {
-  return mouse.Left && x1 < mouse.X && mouse.X < x2 && y1 < mouse.Y && mouse.Y < y2;
+// Strictly inside the button's rectangle, with the left button down: a click on its drawn edge
+// does not count.
+bool PressedOn(const MouseSample& mouse, const ButtonRect& button) {
+  return mouse.Left && button.x1 < mouse.X && mouse.X < button.x2 && button.y1 < mouse.Y &&
+         mouse.Y < button.y2;
 }
 
-bool OnBackButton(const MouseSample& mouse) {
-  return PressedInside(mouse, 600, 342, 640, 358);
-}
-bool OnPageUpButton(const MouseSample& mouse) {
-  return PressedInside(mouse, 610, 320, 630, 340);
-}
-bool OnPageDownButton(const MouseSample& mouse) {
-  return PressedInside(mouse, 610, 360, 630, 380);
-}
-bool OnNewButton(const MouseSample& mouse) {
-  return PressedInside(mouse, 600, 389, 640, 405);
+void DrawButtonFace(const ButtonRect& button) {
+  Bar(button.x1, button.y1, button.x2, button.y2);
 }
 
 // The line (0 to 9) of the list under a click left of x 595; a row above or below the ten lines
@@ -84,7 +87,7 @@ bool OnNewButton(const MouseSample& mouse) {
 std::optional<size_t> ClickedLine(const MouseSample& mouse) {
   if (!mouse.Left || mouse.X >= 595) return std::nullopt;
   const long row = (static_cast<long>(mouse.Y) - 300) / 11;
-  if (mouse.Y < 300 || row >= static_cast<long>(LinesPerPage)) return std::nullopt;
+  if (mouse.Y < 300 || row >= static_cast<long>(kLinesPerPage)) return std::nullopt;
   return static_cast<size_t>(row);
 }
 
@@ -99,14 +102,14 @@ void GrowBox(int16_t right) {
 }
 
 void DrawBackButton() {
-  Bar(600, 342, 640, 358);
+  DrawButtonFace(kBackButton);
   OutTextXY(605, 346, "Zpet");
 }
 
 uint16_t CountEntries() {
   SearchRec search;
   uint16_t count = 0;
-  FindFirst(ReliefPattern, Archive, search);
+  FindFirst(kReliefPattern, Archive, search);
   while (DosError == 0) {
     count = static_cast<uint16_t>(count + 1);
     FindNext(search);
@@ -118,11 +121,11 @@ uint16_t CountEntries() {
 void ReadPage(DialogState& dialog) {
   dialog.PageNames.fill(std::string());
   SearchRec search;
-  FindFirst(ReliefPattern, Archive, search);
+  FindFirst(kReliefPattern, Archive, search);
   for (uint16_t skipped = 0; DosError == 0 && skipped < dialog.FirstShown; ++skipped) {
     FindNext(search);
   }
-  for (size_t line = 0; line < LinesPerPage && DosError == 0; ++line) {
+  for (size_t line = 0; line < kLinesPerPage && DosError == 0; ++line) {
     dialog.PageNames[line] = search.Name;
     FindNext(search);
   }
@@ -135,30 +138,30 @@ int EntriesFromFirstShown(const DialogState& dialog) {
 // The button column; a page glyph is dark grey when its page cannot be shown.
 void DrawButtons(const DialogState& dialog) {
   SetFillStyle(SolidFill, 7);
-  Bar(610, 320, 630, 340);
+  DrawButtonFace(kPageUpButton);
   if (dialog.FirstShown == 0) SetColor(8);
-  OutTextXY(616, 326, PageUpGlyph);
-  Bar(610, 360, 630, 380);
+  OutTextXY(616, 326, kPageUpGlyph);
+  DrawButtonFace(kPageDownButton);
   SetColor(0);
   // Grey only when fewer than ten entries remain, while the step needs more than ten: on a last
   // page of exactly ten names the glyph stays black although the button does nothing.
   if (EntriesFromFirstShown(dialog) < 10) SetColor(8);
-  OutTextXY(616, 366, PageDownGlyph);
+  OutTextXY(616, 366, kPageDownGlyph);
   SetColor(0);
   DrawBackButton();
   if (dialog.AllowNew) {
-    Bar(600, 389, 640, 405);
+    DrawButtonFace(kNewButton);
     OutTextXY(605, 393, "Novy");
   }
 }
 
 void DrawLines(const DialogState& dialog) {
   SetColor(0);
-  for (size_t line = 0; line < LinesPerPage; ++line) {
+  for (size_t line = 0; line < kLinesPerPage; ++line) {
     const std::string& name = dialog.PageNames[line];
     if (name.empty()) continue;
     OutTextXY(490, static_cast<int16_t>(301 + 11 * line),
-              std::string_view(name).substr(0, ShownNameLimit));
+              std::string_view(name).substr(0, kShownNameLimit));
   }
 }
 
@@ -186,25 +189,25 @@ struct NameEntry {
 };
 
 void ApplyEntryKey(DialogState& dialog, NameEntry& entry, uint8_t character) {
-  if (character == EnterCode) {
+  if (character == kEnterCharacter) {
     entry.EntryDone = true;
     dialog.DialogDone = true;
-    entry.NewName += ReliefExtension;
+    entry.NewName += kReliefExtension;
     dialog.result = entry.NewName;
-  } else if (character == BackspaceCode && !entry.NewName.empty()) {
+  } else if (character == kBackspaceCharacter && !entry.NewName.empty()) {
     SetFillStyle(SolidFill, 7);
     Bar(static_cast<int16_t>(482 + entry.CaretX), 306, static_cast<int16_t>(490 + entry.CaretX),
         314);
-    entry.CaretX = static_cast<int16_t>(entry.CaretX - CharacterWidth);
+    entry.CaretX = static_cast<int16_t>(entry.CaretX - kCharacterWidth);
     entry.NewName.pop_back();
-  } else if (character == EscapeCode) {
+  } else if (character == kEscapeCharacter) {
     entry.EntryDone = true;
-  } else if (IsNameCharacter(character) && entry.NewName.size() < NewNameLimit) {
+  } else if (IsNameCharacter(character) && entry.NewName.size() < kNewNameLimit) {
     // Kept as typed: a lower-case letter stays lower case.
     const char typed = static_cast<char>(character);
     entry.NewName += typed;
     OutTextXY(static_cast<int16_t>(490 + entry.CaretX), 306, std::string_view(&typed, 1));
-    entry.CaretX = static_cast<int16_t>(entry.CaretX + CharacterWidth);
+    entry.CaretX = static_cast<int16_t>(entry.CaretX + kCharacterWidth);
   }
 }
 
@@ -221,7 +224,7 @@ void EnterNewName(DialogState& dialog) {
   Bar(485, 300, 595, 320);
   MouseShow();
   do {
-    if (OnBackButton(ReadMouse())) entry.EntryDone = true;
+    if (PressedOn(ReadMouse(), kBackButton)) entry.EntryDone = true;
     // An extended key arrives as 0, which is dropped, and then its scan code, which is judged
     // like a typed character: the cursor keys type H, K, M and P.
     if (KeyPressed()) ApplyEntryKey(dialog, entry, ReadKey());
@@ -236,17 +239,17 @@ PassEnd ListPass(DialogState& dialog) {
   if (const std::optional<size_t> line = ClickedLine(mouse)) {
     dialog.result = dialog.PageNames[*line];  // an empty line selects nothing
   }
-  if (OnBackButton(mouse)) dialog.DialogDone = true;
-  if (KeyPressed() && ReadKey() == EscapeCode) dialog.DialogDone = true;
-  if (OnPageUpButton(mouse) && dialog.FirstShown > 0) {
-    dialog.FirstShown = static_cast<uint16_t>(dialog.FirstShown - PageStep);
+  if (PressedOn(mouse, kBackButton)) dialog.DialogDone = true;
+  if (KeyPressed() && ReadKey() == kEscapeCharacter) dialog.DialogDone = true;
+  if (PressedOn(mouse, kPageUpButton) && dialog.FirstShown > 0) {
+    dialog.FirstShown = static_cast<uint16_t>(dialog.FirstShown - kPageStep);
     return PassEnd::LeaveList;
   }
-  if (OnPageDownButton(mouse) && EntriesFromFirstShown(dialog) > 10) {
-    dialog.FirstShown = static_cast<uint16_t>(dialog.FirstShown + PageStep);
+  if (PressedOn(mouse, kPageDownButton) && EntriesFromFirstShown(dialog) > 10) {
+    dialog.FirstShown = static_cast<uint16_t>(dialog.FirstShown + kPageStep);
     return PassEnd::LeaveList;
   }
-  if (dialog.AllowNew && OnNewButton(mouse)) {
+  if (dialog.AllowNew && PressedOn(mouse, kNewButton)) {
     EnterNewName(dialog);
     return PassEnd::LeaveList;
   }

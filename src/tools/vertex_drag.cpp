@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int16_t NoVertex = 0;
+constexpr int16_t kNoVertex = 0;
 
 bool IsAnchor(int16_t row, int16_t column) {
   return row == AnchorRow && column == AnchorColumn;
@@ -57,14 +57,14 @@ void DragVertex() {
   PressY = MouseY;
   PressX = MouseX;
   if (LeftButton) {
-    PickRow = NoVertex;
-    PickColumn = NoVertex;
+    PickRow = kNoVertex;
+    PickColumn = kNoVertex;
     PickVertex(PressX, PressY, TheRelief, PickRow, PickColumn);
   }
   while (LeftButton) {
     PrevY = MouseY;
     MouseRead(MouseX, MouseY, LeftButton, RightButton, MiddleButton);
-    if (MouseY == PrevY || PickRow == NoVertex) continue;
+    if (MouseY == PrevY || PickRow == kNoVertex) continue;
     ApplyMovement(Wrap16(PrevY - MouseY));
   }
 }
