@@ -18,23 +18,23 @@ namespace {
 constexpr std::array<int, 12> kKeyLineY = {90,  102, 114, 126, 138, 150,
                                            162, 174, 186, 210, 222, 234};
 
-void GrowBox(int centreX, int quarterY) {
+void GrowBox(int centre_x, int quarter_y) {
   SetFillStyle(SolidFill, 7);
   for (int i = 1; i <= 200; ++i) {
-    Bar(Wrap16(centreX - i), Wrap16(quarterY - i / 2 + 30), Wrap16(centreX + i),
-        Wrap16(quarterY + i / 2 + 30));
+    Bar(Wrap16(centre_x - i), Wrap16(quarter_y - i / 2 + 30), Wrap16(centre_x + i),
+        Wrap16(quarter_y + i / 2 + 30));
     Delay(1);
   }
 }
 
-void WriteText(int centreX, int textBase) {
+void WriteText(int centre_x, int text_base) {
   SetColor(0);
-  const uint16_t titleFont = static_cast<uint16_t>(InstallUserFont("simp"));
-  SetTextStyle(titleFont, HorizDir, 3);
-  OutTextXY(Wrap16(centreX - 45), Wrap16(textBase + 40), "Napoveda");
+  const uint16_t title_font = static_cast<uint16_t>(InstallUserFont("simp"));
+  SetTextStyle(title_font, HorizDir, 3);
+  OutTextXY(Wrap16(centre_x - 45), Wrap16(text_base + 40), "Napoveda");
   SetTextStyle(DefaultFont, HorizDir, 1);
   for (size_t line = 0; line < KeyListLines.size(); ++line) {
-    OutTextXY(Wrap16(centreX - 160), Wrap16(textBase + kKeyLineY[line]), KeyListLines[line]);
+    OutTextXY(Wrap16(centre_x - 160), Wrap16(text_base + kKeyLineY[line]), KeyListLines[line]);
   }
 }
 
@@ -42,10 +42,10 @@ void WriteText(int centreX, int textBase) {
 
 // The mouse cursor is left as it is: it stays visible over the box.
 void ShowHelp(bool viewMode) {
-  const int centreX = GetMaxX() / 2;
-  const int quarterY = GetMaxY() / 4;
-  const int textBase = viewMode ? 70 : 0;
-  GrowBox(centreX, quarterY);
-  WriteText(centreX, textBase);
+  const int centre_x = GetMaxX() / 2;
+  const int quarter_y = GetMaxY() / 4;
+  const int text_base = viewMode ? 70 : 0;
+  GrowBox(centre_x, quarter_y);
+  WriteText(centre_x, text_base);
   ReadKey();
 }
