@@ -170,10 +170,9 @@ void DrawBitmapText(machine::Screen& screen, int x, int y, std::string_view text
 constinit GraphState graph_detail::state;
 
 void InitGraph(int16_t& graph_driver, int16_t& graph_mode, std::string_view /*path_to_driver*/) {
-  Library& lib = library;
   ScreenMode chosen;
-  lib.result = ChooseMode(graph_driver, graph_mode, chosen);
-  if (lib.result != grOk) {
+  library.result = ChooseMode(graph_driver, graph_mode, chosen);
+  if (library.result != grOk) {
     if (machine::GraphicsScreen() != nullptr) machine::CloseGraphicsScreen();
     return;
   }

@@ -1,10 +1,6 @@
 // The help in a real window: h in Edit mode lays the help box, its title and its key list over the
-// picture, pixel for pixel as on the scripted host, with the arrow cursor over it. The window's
-// picture is also kept as a PNG in the temporary directory, for a person to look at.
+// picture, pixel for pixel as on the scripted host, with the arrow cursor over it.
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <iostream>
 
 #include "host/scripted/scripted_host.h"
 #include "support/program_run.h"
@@ -47,12 +43,6 @@ TEST(WindowHelp, InEditModeShowsTheScriptedHostsHelpPixelForPixel) {
   ASSERT_TRUE(program->PointAt(kOverTheBox, kEditScreen));
   ASSERT_TRUE(program->Key("h"));
   EXPECT_TRUE(WaitForFrame(*program, expected, "help"));
-
-  std::optional<Screenshot> picture = program->Capture();
-  ASSERT_TRUE(picture);
-  std::filesystem::path png = std::filesystem::temp_directory_path() / "WindowHelp.InEditMode.png";
-  ASSERT_TRUE(picture->WritePng(png.string()));
-  std::cout << "the help as the window shows it: " << png.string() << "\n";
 }
 
 }  // namespace
