@@ -12,15 +12,17 @@
 #include "host/sdl/sdl_host_end_signals.h"
 #include "host/sdl/sdl_host_streams.h"
 #include "host/start_place.h"
+#include "platform/recovery.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
 
 // Runs on the signal watch when the run could not end its own way (the display stopped answering
-// while the program waited on it): the hook where the relief in memory is to be kept before the
-// process goes. Nothing is kept here yet.
-void KeepReliefBeforeForcedEnd() {}
+// while the program waited on it): an unsaved relief is kept for recovery before the process goes.
+void KeepReliefBeforeForcedEnd() {
+  recovery::KeepBeforeForcedEnd();
+}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vrchovar: %s\n%.*s", message.c_str(), static_cast<int>(UsageText().size()),

@@ -1,11 +1,14 @@
 // PNG files through libpng. A frame is stored as its indices and palette, so a screenshot is exact
-// and small.
+// and small. A picture is written under a hidden name beside its own and renamed to it only once
+// complete, so a full disk leaves no truncated or empty file.
 #include "host/png_writer.h"
 
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -49,11 +52,24 @@ bool WriteRows(std::FILE* file, const Picture& picture) {
   return true;
 }
 
-bool WritePicture(const std::string& path, const Picture& picture) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+bool WriteFile(const std::filesystem::path& path, const Picture& picture) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "wb"));
   if (!file) return false;
-  bool written = WriteRows(file.get(), picture);
+  const bool written = WriteRows(file.get(), picture) && std::fflush(file.get()) == 0;
   return std::fclose(file.release()) == 0 && written;
+}
+
+bool WritePicture(const std::string& path, const Picture& picture) {
+  const std::filesystem::path target(path);
+  const std::filesystem::path part =
+      target.parent_path() / ("." + target.filename().string() + ".part");
+  std::error_code error;
+  if (WriteFile(part, picture)) {
+    std::filesystem::rename(part, target, error);
+    if (!error) return true;
+  }
+  std::filesystem::remove(part, error);
+  return false;
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// The PNG writer writes a picture completely or not at all: a write cut short by the file size
+// limit, or by a full file system where one is given, leaves no file and no part of one.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/png_writer.h"
+#include "support/file_dialog_run.h"
+#include "support/program_run.h"
+
+namespace {
+
+// A 640 x 480 frame of noise: its PNG is far larger than a few kilobytes.
+struct NoiseFrame {
+  NoiseFrame() : pixels(640 * 480) {
+    std::mt19937 random(7);
+    for (uint8_t& pixel : pixels) pixel = static_cast<uint8_t>(random() % 16);
+    for (uint32_t i = 0; i < palette.size(); ++i) palette[i] = 0xFF000000u | (i * 0x010101u);
+  }
+  Frame AsFrame() const { return Frame(640, 480, pixels.data(), &palette); }
+
+  std::vector<uint8_t> pixels;
+  Palette palette{};
+};
+
+TEST(PngWriter, WritesThePictureAndLeavesNothingElse) {
+  ScratchDirectory directory;
+  const NoiseFrame noise;
+  ASSERT_TRUE(WritePalettedPng("vrchovar-0001.png", noise.AsFrame()));
+  EXPECT_EQ(file_dialog::DirectoryNames(), std::vector<std::string>{"vrchovar-0001.png"});
+  EXPECT_GT(std::filesystem::file_size("vrchovar-0001.png"), 100'000u);
+}
+
+TEST(PngWriter, AWriteCutShortByTheFileSizeLimitLeavesNoFile) {
+  ScratchDirectory directory;
+  const NoiseFrame noise;
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+  const rlimit limited{8192, original.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &limited);
+  const bool written = WritePalettedPng("vrchovar-0001.png", noise.AsFrame());
+  setrlimit(RLIMIT_FSIZE, &original);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(file_dialog::DirectoryNames().empty());
+}
+
+// VRCHOVAR_FULL_FS_DIR names a writable directory on a full file system (for example a small
+// tmpfs filled to the last block).
+TEST(PngWriterOnAFullFileSystem, LeavesNoFile) {
+  const char* full = std::getenv("VRCHOVAR_FULL_FS_DIR");
+  if (full == nullptr || *full == '\0') GTEST_SKIP() << "VRCHOVAR_FULL_FS_DIR is not set";
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(full);
+  const std::vector<std::string> before = file_dialog::DirectoryNames();
+  const NoiseFrame noise;
+  EXPECT_FALSE(WritePalettedPng("vrchovar-0001.png", noise.AsFrame()));
+  EXPECT_EQ(file_dialog::DirectoryNames(), before);
+  std::filesystem::current_path(previous);
+}
+
+}  // namespace

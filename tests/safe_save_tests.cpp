@@ -1,0 +1,177 @@
+// Saves that keep what they replace, with real files and real users: a writable file in a folder
+// that its user may not write is saved in place (run as a user other than root, whom permissions
+// do not stop), the owner of a file that root saves over stays its owner, and a save killed
+// between its write and its rename leaves a temporary file that the next start recovers.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/typed_files.h"
+#include "state/relief.h"
+#include "support/file_dialog_run.h"
+#include "support/program_run.h"
+
+namespace {
+
+using namespace file_dialog;
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+// Saves the bytes as the program does, with the I/O checks off; the DOS code.
+int16_t SaveBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+  TypedFile file;
+  SetIOChecks(false);
+  Assign(file, name);
+  Rewrite(file, bytes.size());
+  Write(file, bytes);
+  Close(file);
+  SetIOChecks(true);
+  return IOResult();
+}
+
+// Runs the action in a child process as the user nobody; its exit code, or -1 when the child
+// could not become that user.
+int AsNobody(const std::function<int()>& action) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(255);
+    _exit(action());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The files of the recovery folder by what they were kept for, with their bytes.
+std::map<std::string, std::vector<uint8_t>> Kept(const fs::path& folder) {
+  std::map<std::string, std::vector<uint8_t>> kept;
+  if (!fs::exists(folder)) return kept;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    kept[name.substr(name.find('-', 19) + 1)] = ReadBytes(entry.path().string());
+  }
+  return kept;
+}
+
+class SafeSave : public ::testing::Test {
+ protected:
+  ScratchDirectory directory_;
+  ScratchStateHome state_home_;
+};
+
+TEST_F(SafeSave, AWritableFileInAFolderThatRefusesNewFilesIsSavedInPlace) {
+  const std::vector<uint8_t> old_bytes = ImageBytes(PatternRelief());
+  const std::vector<uint8_t> new_bytes = ImageBytes(FlatRelief());
+  fs::create_directory("shared");
+  WriteBytes("shared/hills.rds", old_bytes);
+  chmod("shared/hills.rds", 0666);
+  chmod("shared", 0555);
+  int16_t code = 0;
+  if (geteuid() == 0) {
+    // Root writes into any folder: the save runs as nobody, with a state folder of nobody's.
+    chmod(directory_.path().c_str(), 0755);
+    chmod(state_home_.path().c_str(), 0777);
+    const int result = AsNobody([&] { return SaveBytes("shared/hills.rds", new_bytes); });
+    if (result < 0) GTEST_SKIP() << "cannot run as the user nobody";
+    code = static_cast<int16_t>(result);
+  } else {
+    code = SaveBytes("shared/hills.rds", new_bytes);
+  }
+  chmod("shared", 0755);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadBytes("shared/hills.rds"), new_bytes);
+  EXPECT_EQ(fs::directory_iterator("shared")->path().filename(), "hills.rds");
+  const std::map<std::string, std::vector<uint8_t>> expected = {
+      {"overwritten-hills.rds", old_bytes}};
+  EXPECT_EQ(Kept(state_home_.RecoveryFolder()), expected);
+}
+
+TEST_F(SafeSave, RootSavingOverAnotherUsersFileLeavesItTheirs) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  WriteBytes("theirs.rds", ImageBytes(PatternRelief()));
+  ASSERT_EQ(chown("theirs.rds", kNobody, kNobody), 0);
+  chmod("theirs.rds", 0640);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(SaveBytes("theirs.rds", ImageBytes(FlatRelief())), 0);
+  ::testing::internal::GetCapturedStderr();
+  struct stat info;
+  ASSERT_EQ(stat("theirs.rds", &info), 0);
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_gid, kNobody);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(ReadBytes("theirs.rds"), ImageBytes(FlatRelief()));
+}
+
+// A child process starts a save, writes the whole relief and is killed before the rename.
+void KilledBeforeTheRename(const std::vector<uint8_t>& bytes) {
+  const pid_t child = fork();
+  if (child == 0) {
+    TypedFile file;
+    Assign(file, "hills.rds");
+    Rewrite(file, bytes.size());
+    Write(file, bytes);
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+std::vector<std::string> TemporaryFiles() {
+  std::vector<std::string> names;
+  for (const std::string& name : DirectoryNames()) {
+    if (name.starts_with(".vrchovar-")) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(SafeSave, ASaveKilledBeforeItsRenameIsRecoveredAtTheNextStart) {
+  const std::vector<uint8_t> old_bytes = ImageBytes(FlatRelief());
+  const std::vector<uint8_t> unsaved = ImageBytes(PatternRelief());
+  WriteBytes("hills.rds", old_bytes);
+  KilledBeforeTheRename(unsaved);
+  ASSERT_EQ(TemporaryFiles().size(), 1u) << "the kill left no temporary file";
+  // One cut short in its write, and one that a run still holds open.
+  WriteBytes(".vrchovar-Short1", std::vector<uint8_t>(5000, 9));
+  file_system::Handle live = file_system::kNoFile;
+  std::string live_name;
+  ASSERT_EQ(file_system::CreateTemporaryBeside("hills.rds", nullptr, live, live_name), 0);
+
+  ScriptedHost host;
+  StartInEditMode(host).Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{fs::path(live_name).filename().string()});
+  file_system::Close(live);
+  EXPECT_EQ(ReadBytes("hills.rds"), old_bytes);
+  const std::map<std::string, std::vector<uint8_t>> expected = {{"unfinished-save.rds", unsaved}};
+  EXPECT_EQ(Kept(state_home_.RecoveryFolder()), expected);
+}
+
+TEST_F(SafeSave, ATemporaryFileLeftInTheFolderOfASaveIsRecoveredByThatSave) {
+  fs::create_directory("maps");
+  WriteBytes("maps/.vrchovar-Whole1", ImageBytes(PatternRelief()));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(SaveBytes("maps/new.rds", ImageBytes(FlatRelief())), 0);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fs::directory_iterator("maps")->path().filename(), "new.rds");
+  const std::map<std::string, std::vector<uint8_t>> expected = {
+      {"unfinished-save.rds", ImageBytes(PatternRelief())}};
+  EXPECT_EQ(Kept(state_home_.RecoveryFolder()), expected);
+}
+
+}  // namespace
