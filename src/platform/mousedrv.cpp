@@ -20,13 +20,13 @@ namespace mousedrv {
 namespace {
 
 struct CursorShape {
-  std::array<uint16_t, 16> screen_mask{};
-  std::array<uint16_t, 16> cursor_mask{};
+  std::array<uint16_t, kCursorSize> screen_mask{};
+  std::array<uint16_t, kCursorSize> cursor_mask{};
 };
 
 // A cursor from its picture: "." keeps the pixel, "B" makes it black, "W" all ones. Bit 15 is the
 // leftmost pixel of a row.
-constexpr CursorShape ShapeFromPicture(const std::array<std::string_view, 16>& rows) {
+constexpr CursorShape ShapeFromPicture(const std::array<std::string_view, kCursorSize>& rows) {
   CursorShape shape;
   for (size_t row = 0; row < rows.size(); ++row) {
     uint16_t screen = 0xFFFF;
@@ -133,10 +133,11 @@ void SetShape(const Registers& registers) {
   DriverState& d = Driver();
   d.hot_x = static_cast<int16_t>(registers.BX);
   d.hot_y = static_cast<int16_t>(registers.CX);
-  for (size_t row = 0; row < 16; ++row) {
+  const uint8_t* cursor_words = block + 2 * kCursorSize;
+  for (size_t row = 0; row < d.shape.screen_mask.size(); ++row) {
     d.shape.screen_mask[row] = static_cast<uint16_t>(block[2 * row] | block[2 * row + 1] << 8);
     d.shape.cursor_mask[row] =
-        static_cast<uint16_t>(block[32 + 2 * row] | block[32 + 2 * row + 1] << 8);
+        static_cast<uint16_t>(cursor_words[2 * row] | cursor_words[2 * row + 1] << 8);
   }
   if (CursorVisible()) machine::Touch();
 }
