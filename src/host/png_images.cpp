@@ -1,6 +1,6 @@
 // PNG pictures in memory through libpng's read and write callbacks. libpng reports errors by
-// longjmp; nothing that owns memory is created between setjmp and the calls that may jump, so the
-// jump leaves nothing behind.
+// longjmp: the calls that may jump are in functions of their own that create nothing that owns
+// memory after their setjmp, so a jump leaves nothing behind.
 #include "host/png_images.h"
 
 #include <png.h>
@@ -40,35 +40,48 @@ void KeepError(png_structp png, png_const_charp message) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-// Encodes rows of row_bytes each; rows points at the first.
-std::vector<uint8_t> Encode(int width, int height, int bit_depth, int colour_type,
-                            const uint8_t* rows, size_t row_bytes,
-                            const std::vector<TextChunk>& texts) {
-  std::vector<uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return {};
-  png_infop info = png_create_info_struct(png);
+// What one encoding gives libpng: the header, the rows (row_bytes each) and the text chunks.
+struct Layout {
+  int width = 0;
+  int height = 0;
+  int bit_depth = 8;
+  int colour_type = PNG_COLOR_TYPE_RGB;
+  const uint8_t* rows = nullptr;
+  size_t row_bytes = 0;
+};
+
+// Every libpng call of an encoding that may jump back here; false when one did.
+bool WriteWithLibpng(png_structp png, png_infop info, const Layout& layout,
+                     std::vector<png_text>& chunks, std::vector<uint8_t>& out) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width),
+               static_cast<png_uint_32>(layout.height), layout.bit_depth, layout.colour_type,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
+  png_write_info(png, info);
+  for (int y = 0; y < layout.height; ++y) {
+    png_write_row(png, layout.rows + static_cast<size_t>(y) * layout.row_bytes);
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+// The PNG file's bytes; empty when libpng failed.
+std::vector<uint8_t> Encode(const Layout& layout, const std::vector<TextChunk>& texts) {
   std::vector<png_text> chunks(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
     chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
     chunks[i].key = const_cast<char*>(texts[i].key.c_str());
     chunks[i].text = const_cast<char*>(texts[i].text.c_str());
   }
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, AppendBytes, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-               bit_depth, colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, rows + static_cast<size_t>(y) * row_bytes);
-  }
-  png_write_end(png, nullptr);
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return {};
+  png_infop info = png_create_info_struct(png);
+  const bool written = info != nullptr && WriteWithLibpng(png, info, layout, chunks, out);
   png_destroy_write_struct(&png, &info);
+  if (!written) out.clear();
   return out;
 }
 
@@ -118,7 +131,7 @@ bool ReadWithLibpng(png_structp png, png_infop info, Source& source, Rows& rows,
 }  // namespace
 
 std::vector<uint8_t> EncodeRgb(int width, int height, std::span<const uint8_t> rgb) {
-  return Encode(width, height, 8, PNG_COLOR_TYPE_RGB, rgb.data(), static_cast<size_t>(width) * 3,
+  return Encode({width, height, 8, PNG_COLOR_TYPE_RGB, rgb.data(), static_cast<size_t>(width) * 3},
                 {});
 }
 
@@ -129,8 +142,9 @@ std::vector<uint8_t> EncodeGrey16(const GreyImage& image) {
     rows[2 * i] = static_cast<uint8_t>(image.samples[i] >> 8);
     rows[2 * i + 1] = static_cast<uint8_t>(image.samples[i]);
   }
-  return Encode(image.width, image.height, 16, PNG_COLOR_TYPE_GRAY, rows.data(),
-                static_cast<size_t>(image.width) * 2, image.texts);
+  return Encode({image.width, image.height, 16, PNG_COLOR_TYPE_GRAY, rows.data(),
+                 static_cast<size_t>(image.width) * 2},
+                image.texts);
 }
 
 bool DecodeGrey16(std::span<const uint8_t> bytes, GreyImage& image, std::string& error) {
