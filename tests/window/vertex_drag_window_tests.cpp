@@ -1,12 +1,20 @@
 // A drag with the real pointer: pressing the left button on the anchor vertex and moving up by 10
 // pixels raises it on screen by 30, exactly as on the scripted host, and the arrow cursor stands
-// with its tip at the pointer.
+// with its tip at the pointer. Esc after the drag keeps the relief in the recovery folder, byte
+// for byte as a save would have written it.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "host/scripted/scripted_host.h"
+#include "state/globals.h"
+#include "state/relief.h"
 #include "support/program_run.h"
 #include "window/edit_screen.h"
 #include "window/frame_comparison.h"
@@ -43,6 +51,7 @@ constexpr std::array<std::string_view, 16> kArrow = {
 struct ExpectedDrag {
   CapturedFrame before;
   CapturedFrame after;
+  std::vector<uint8_t> image;  // the relief's file image after the drag
 };
 
 ExpectedDrag DragOnTheScriptedHost() {
@@ -56,9 +65,15 @@ ExpectedDrag DragOnTheScriptedHost() {
       .Press()
       .MoveMouse(kDragEnd.x, kDragEnd.y)
       .Release()
-      .Check([&] { drag.after = host.LastFrame(); })
+      .Check([&] {
+        drag.after = host.LastFrame();
+        const ReliefImage image = EncodeRelief(TheRelief);
+        drag.image.assign(image.begin(), image.end());
+      })
       .Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunProgram(host), 0);
+  ::testing::internal::GetCapturedStderr();
   return drag;
 }
 
@@ -101,6 +116,38 @@ TEST(WindowDrag, RaisesTheAnchorOnScreenUnderTheArrowAtThePointer) {
   EXPECT_EQ(RgbOf(expected.before.palette[expected.before.At(raised.x, raised.y)]), (Rgb{0, 0, 0}));
   EXPECT_EQ(ShownOnEditScreen(*picture, raised), (Rgb{0, 170, 0}));
   ExpectArrowAt(*picture, kDragEnd);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowDrag, EscAfterADragKeepsTheReliefAsASaveWouldHaveWrittenIt) {
+  const ExpectedDrag expected = DragOnTheScriptedHost();
+  ScratchStateHome state_home;
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(program->Key("space"));
+  ASSERT_TRUE(program->PointAt(kAway, kEditScreen));
+  ASSERT_TRUE(program->PointAt(kAnchor, kEditScreen));
+  ASSERT_TRUE(WaitForFrame(*program, expected.before, "before"));
+  ASSERT_TRUE(PressAndMove(*program, kAnchor, kDragEnd));
+  ASSERT_TRUE(program->ReleaseButton(PointerButton::Left));
+  ASSERT_TRUE(WaitForFrame(*program, expected.after, "after"));
+  ASSERT_TRUE(program->Key("Escape"));
+  ASSERT_EQ(program->WaitForExit(), 0);
+
+  const std::filesystem::path folder = state_home.RecoveryFolder();
+  ASSERT_TRUE(std::filesystem::exists(folder));
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) kept.push_back(entry);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept[0].filename().string().ends_with("-quit.rds")) << kept[0];
+  std::ifstream file(kept[0], std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(bytes, expected.image);
 }
 
 }  // namespace
