@@ -14,15 +14,6 @@
 
 namespace {
 
-std::filesystem::path MakeTemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vrchovar-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "cannot make a scratch directory";
-    return {};
-  }
-  return pattern;
-}
-
 // The state folder of the whole test binary, made before the first test and removed after the
 // last.
 class StateHomeForAllTests final : public ::testing::Environment {
@@ -39,22 +30,10 @@ class StateHomeForAllTests final : public ::testing::Environment {
 
 }  // namespace
 
-ScratchDirectory::ScratchDirectory()
-    : path_(MakeTemporaryDirectory()), previous_(std::filesystem::current_path()) {
-  if (!path_.empty()) std::filesystem::current_path(path_);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::filesystem::current_path(previous_);
-  if (!path_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-}
-
-ScratchStateHome::ScratchStateHome() : path_(MakeTemporaryDirectory()) {
+ScratchStateHome::ScratchStateHome() : directory_("vrchovar-test") {
+  if (!directory_.Made()) ADD_FAILURE() << "cannot make a scratch directory";
   if (const char* previous = getenv("XDG_STATE_HOME")) previous_ = previous;
-  setenv("XDG_STATE_HOME", path_.c_str(), 1);
+  setenv("XDG_STATE_HOME", path().c_str(), 1);
 }
 
 ScratchStateHome::~ScratchStateHome() {
@@ -62,10 +41,6 @@ ScratchStateHome::~ScratchStateHome() {
     setenv("XDG_STATE_HOME", previous_->c_str(), 1);
   } else {
     unsetenv("XDG_STATE_HOME");
-  }
-  if (!path_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
   }
 }
 

@@ -7,21 +7,7 @@
 #include <string>
 
 #include "host/scripted/scripted_host.h"
-
-// A fresh temporary directory that is the working directory for the life of the object.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
+#include "support/scratch_directory.h"
 
 // A fresh temporary directory that is the user's state folder ($XDG_STATE_HOME, where the
 // recovery folder lives) for the life of the object. One stands for the whole test binary, so
@@ -34,11 +20,11 @@ class ScratchStateHome {
   ScratchStateHome(const ScratchStateHome&) = delete;
   ScratchStateHome& operator=(const ScratchStateHome&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path RecoveryFolder() const { return path_ / "vrchovar" / "recovery"; }
+  const std::filesystem::path& path() const { return directory_.path(); }
+  std::filesystem::path RecoveryFolder() const { return path() / "vrchovar" / "recovery"; }
 
  private:
-  std::filesystem::path path_;
+  TemporaryDirectory directory_;
   std::optional<std::string> previous_;
 };
 

@@ -2,7 +2,6 @@
 // process with no display at all (so that any attempt at a window fails), with its exit code, its
 // standard output and standard error, and the files it leaves.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "state/relief.h"
+#include "support/scratch_directory.h"
 #include "window/child_process.h"
 
 namespace {
@@ -36,10 +36,8 @@ std::string ReadText(const fs::path& path) {
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vrchovar-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    fs::create_directory(folder_ / "work");
+    ASSERT_TRUE(folder_.Made());
+    fs::create_directory(folder_.path() / "work");
     Relief relief;
     for (ReliefPoint& point : relief.points) point.H = NoHeight;
     for (int row = 2; row < GridSize; ++row) {
@@ -48,14 +46,10 @@ class CommandLine : public ::testing::Test {
       }
     }
     const ReliefImage image = EncodeRelief(relief);
-    std::ofstream(folder_ / "work" / "good.rds", std::ios::binary)
+    std::ofstream(folder_.path() / "work" / "good.rds", std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()),
                static_cast<std::streamsize>(image.size()));
-    std::ofstream(folder_ / "work" / "short.rds") << "too short";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    std::ofstream(folder_.path() / "work" / "short.rds") << "too short";
   }
 
   // Runs the program in the work folder with these arguments and extra environment.
@@ -67,8 +61,8 @@ class CommandLine : public ::testing::Test {
     options.unset_environment = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
                                  "XDG_RUNTIME_DIR"};
     options.set_environment = environment;
-    options.working_directory = (folder_ / "work").string();
-    options.error_path = (folder_ / "stderr").string();
+    options.working_directory = (folder_.path() / "work").string();
+    options.error_path = (folder_.path() / "stderr").string();
     std::string error;
     ChildProcess process(options, error);
     Result result;
@@ -78,20 +72,20 @@ class CommandLine : public ::testing::Test {
     }
     result.out = process.ReadAll(kCommandTimeout);
     result.exit_code = process.WaitForExit(kCommandTimeout).value_or(-1);
-    result.err = ReadText(folder_ / "stderr");
+    result.err = ReadText(folder_.path() / "stderr");
     return result;
   }
 
   std::vector<std::string> WorkFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_ / "work")) {
+    for (const auto& entry : fs::directory_iterator(folder_.path() / "work")) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  fs::path folder_;
+  TemporaryDirectory folder_{"vrchovar-cli"};
 };
 
 size_t Lines(const std::string& text) {

@@ -8,7 +8,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -116,16 +115,13 @@ std::string CurrentTestName() {
 
 ProgramWindow::ProgramWindow(XServer& server, const std::string& program_path,
                              ErrorStream error_stream)
-    : server_(server) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "vrchovar-window-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+    : server_(server), scratch_("vrchovar-window") {
+  if (!scratch_.Made()) {
     error_ = "cannot make a scratch directory";
     return;
   }
-  scratch_ = pattern;
-  working_directory_ = scratch_ / "work";
-  error_path_ = scratch_ / "stderr.txt";
+  working_directory_ = scratch_.path() / "work";
+  error_path_ = scratch_.path() / "stderr.txt";
   std::filesystem::create_directory(working_directory_);
 
   ProcessOptions options;
@@ -144,10 +140,6 @@ ProgramWindow::ProgramWindow(XServer& server, const std::string& program_path,
 ProgramWindow::~ProgramWindow() {
   if (::testing::Test::HasFailure()) ReportFailure();
   process_.reset();
-  if (!scratch_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch_, ignored);
-  }
 }
 
 void ProgramWindow::ReportFailure() {

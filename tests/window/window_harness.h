@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/scratch_directory.h"
 #include "window/child_process.h"
 #include "window/display_area.h"
 #include "window/screenshot.h"
@@ -116,7 +117,7 @@ class ProgramWindow {
   bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout);
 
   XServer& server_;
-  std::filesystem::path scratch_;
+  TemporaryDirectory scratch_;
   std::filesystem::path working_directory_;
   std::filesystem::path error_path_;
   std::unique_ptr<ChildProcess> process_;

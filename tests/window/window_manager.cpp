@@ -6,7 +6,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -44,19 +43,18 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::unique_ptr<WindowManager> WindowManager::Start(const XServer& server, std::string& error) {
   std::unique_ptr<WindowManager> manager(new WindowManager());
-  std::string pattern = (std::filesystem::temp_directory_path() / "vrchovar-wm-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  if (!manager->scratch_.Made()) {
     error = "cannot make a scratch directory for the window manager";
     return nullptr;
   }
-  manager->scratch_ = pattern;
-  std::filesystem::path log = manager->scratch_ / "openbox.log";
+  const std::filesystem::path& scratch = manager->scratch_.path();
+  std::filesystem::path log = scratch / "openbox.log";
 
   ProcessOptions options;
   options.argv = {"openbox", "--sm-disable"};
   options.set_environment = {{"DISPLAY", server.DisplayName()},
-                             {"XDG_CONFIG_HOME", (manager->scratch_ / "config").string()},
-                             {"XDG_CACHE_HOME", (manager->scratch_ / "cache").string()}};
+                             {"XDG_CONFIG_HOME", (scratch / "config").string()},
+                             {"XDG_CACHE_HOME", (scratch / "cache").string()}};
   options.error_path = log.string();
   manager->process_ = std::make_unique<ChildProcess>(options, error);
   if (!manager->process_->Started()) return nullptr;
@@ -76,9 +74,5 @@ WindowManager::~WindowManager() {
   if (process_) {
     process_->Signal(SIGTERM);
     if (!process_->WaitForExit(kStopTimeout)) process_->Kill();
-  }
-  if (!scratch_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch_, ignored);
   }
 }

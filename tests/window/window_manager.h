@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/scratch_directory.h"
 #include "window/child_process.h"
 #include "window/x_server.h"
 
@@ -23,6 +24,6 @@ class WindowManager {
  private:
   WindowManager() = default;
 
-  std::filesystem::path scratch_;
+  TemporaryDirectory scratch_{"vrchovar-wm"};
   std::unique_ptr<ChildProcess> process_;
 };
