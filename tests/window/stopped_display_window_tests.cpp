@@ -1,13 +1,17 @@
 // A display that stops answering (its server stopped with SIGSTOP, as a hung or suspended X server
 // is): SIGTERM still ends the program, with exit code 0, whether the program was in its main loop
 // or still starting, blocked on the display. The waits are bounded; the program's own bound is
-// half a second after the signal.
+// half a second after the signal. An edited relief is kept in the recovery folder even so.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
+#include "state/relief.h"
+#include "support/program_run.h"
 #include "window/window_harness.h"
 
 namespace {
@@ -42,6 +46,32 @@ TEST(WindowStoppedDisplay, SigtermEndsTheProgramInItsMainLoop) {
     exit_code = program->WaitForExit(kEndAfterSignal);
   }
   EXPECT_EQ(exit_code, 0);
+}
+
+TEST(WindowStoppedDisplay, SigtermKeepsAnEditedReliefForRecovery) {
+  ScratchStateHome state_home;
+  std::unique_ptr<XServer> server = StartXServer();
+  ASSERT_TRUE(server);
+  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(program->Key("space"));
+  ASSERT_TRUE(program->Key("r"));
+  std::this_thread::sleep_for(Milliseconds{300});
+  std::optional<int> exit_code;
+  {
+    StoppedServer stopped(*server);
+    std::this_thread::sleep_for(Milliseconds{300});
+    program->Signal(SIGTERM);
+    exit_code = program->WaitForExit(kEndAfterSignal);
+  }
+  EXPECT_EQ(exit_code, 0);
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(state_home.RecoveryFolder())) {
+    kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept[0].filename().string().ends_with("-quit.rds")) << kept[0];
+  EXPECT_EQ(std::filesystem::file_size(kept[0]), ReliefFileSize);
 }
 
 TEST(WindowStoppedDisplay, SigtermEndsAStartThatWaitsForTheDisplay) {
