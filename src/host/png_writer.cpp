@@ -61,8 +61,12 @@ bool WriteFile(const std::filesystem::path& path, const Picture& picture) {
 
 bool WritePicture(const std::string& path, const Picture& picture) {
   const std::filesystem::path target(path);
-  const std::filesystem::path part =
-      target.parent_path() / ("." + target.filename().string() + ".part");
+  // Appended piece by piece: GCC 12's release build takes "." + name for an overlapping copy
+  // (-Wrestrict) and the benchmarks build with warnings as errors.
+  std::string part_name = ".";
+  part_name += target.filename().string();
+  part_name += ".part";
+  const std::filesystem::path part = target.parent_path() / part_name;
   std::error_code error;
   if (WriteFile(part, picture)) {
     std::filesystem::rename(part, target, error);
