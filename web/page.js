@@ -7,9 +7,7 @@ const kHome = '/reliefs';  // the program's current directory, kept in IndexedDB
 const kSamples = '/samples';  // the sample reliefs, built into the program
 const kSamplesGiven = '.samples-given';  // marks a directory that has had its samples
 const kUploadTemporary = '.upload';
-// A save writes a temporary file of this prefix beside its target and renames it over the target
-// when it is whole; one still there at the start is a save the closed page cut short.
-const kSaveTemporaryPrefix = '.vrchovar-';
+const kState = '/state';  // the program's own state (its recovery folder), kept in IndexedDB too
 
 const page = {
   element: (id) => document.getElementById(id),
@@ -95,14 +93,6 @@ function giveSamplesOnce() {
     FS.writeFile(kHome + '/' + name, FS.readFile(kSamples + '/' + name));
   }
   FS.writeFile(kHome + '/' + kSamplesGiven, '');
-}
-
-function removeUnfinishedFiles() {
-  for (const name of FS.readdir(kHome)) {
-    if (name.startsWith(kSaveTemporaryPrefix) || name === kUploadTemporary) {
-      FS.unlink(kHome + '/' + name);
-    }
-  }
 }
 
 // A name the program can list and open: ends in .rds, no dot first, nothing but a plain name.
@@ -235,8 +225,11 @@ var Module = {
     page.stderr.push(text);
   },
   preRun: [() => {
-    FS.mkdir(kHome);
-    FS.mount(IDBFS, {}, kHome);
+    for (const folder of [kHome, kState]) {
+      FS.mkdir(folder);
+      FS.mount(IDBFS, {}, folder);
+    }
+    ENV.XDG_STATE_HOME = kState;
     Module.addRunDependency('vrchovar-files');
     FS.syncfs(true, (error) => {
       if (error) showStatus('The files kept in the browser cannot be read: ' + error, true);
@@ -244,7 +237,6 @@ var Module = {
     });
   }],
   onRuntimeInitialized: () => {
-    removeUnfinishedFiles();
     giveSamplesOnce();
     FS.chdir(kHome);
     watchChanges();

@@ -48,6 +48,12 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// A file system without hard links (FAT, the browser's) answers link() so; there the file is
+// renamed when nothing has the name yet.
+bool HasNoHardLinks(int error) {
+  return error == EMLINK || error == EPERM || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 }  // namespace
 
 int StatusOf(const std::string& path, Status& status) {
@@ -155,9 +161,15 @@ int Remove(const std::string& path) {
 }
 
 int PublishAs(const std::string& from, const std::string& to) {
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  unlink(from.c_str());
-  return 0;
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return 0;
+  }
+  const int error = errno;
+  if (!HasNoHardLinks(error)) return error;
+  struct stat existing;
+  if (lstat(to.c_str(), &existing) == 0) return EEXIST;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
