@@ -17,6 +17,7 @@
 #include "platform/pc.h"
 #include "platform/raster.h"
 #include "platform/runtime.h"
+#include "support/graphics_screens.h"
 
 namespace {
 
@@ -29,15 +30,11 @@ class GraphTest : public ::testing::Test {
   }
 
   static void OpenEditScreen() {
-    int16_t driver = Detect;
-    int16_t mode = 0;
-    InitGraph(driver, mode, " ");
+    OpenEditModeScreen();
     ASSERT_EQ(GraphResult(), grOk);
   }
   static void OpenViewScreen() {
-    int16_t driver = InstallUserDriver("svga256", nullptr);
-    int16_t mode = 4;
-    InitGraph(driver, mode, "");
+    OpenViewModeScreen();
     ASSERT_EQ(GraphResult(), grOk);
   }
   static uint8_t PixelAt(int x, int y) {

@@ -21,6 +21,7 @@
 #include "platform/mousedrv.h"
 #include "platform/pc.h"
 #include "state/globals.h"
+#include "support/graphics_screens.h"
 #include "support/program_run.h"
 
 namespace {
@@ -87,17 +88,6 @@ class HelpOverlay : public ::testing::Test {
   HelpOverlay() { pc::PowerOn(host); }
   ~HelpOverlay() override { pc::PowerOff(); }
 
-  static void OpenEditScreen() {
-    int16_t driver = Detect;
-    int16_t mode = 2;
-    InitGraph(driver, mode, " ");
-  }
-  static void OpenViewScreen() {
-    int16_t driver = InstallUserDriver("svga256", nullptr);
-    int16_t mode = 4;
-    InitGraph(driver, mode, "");
-  }
-
   ScriptedHost host;
 };
 
@@ -126,7 +116,7 @@ class HelpOverlayLayout : public HelpOverlay, public ::testing::WithParamInterfa
 
 TEST_P(HelpOverlayLayout, GrowsTheBoxFromItsMiddleAndWritesTheTextAtItsPlaces) {
   const Layout& layout = GetParam();
-  layout.viewScreen ? OpenViewScreen() : OpenEditScreen();
+  layout.viewScreen ? OpenViewModeScreen() : OpenEditModeScreen();
   host.Text(" ");
   DrawingLog log;
   ShowHelp(layout.viewMode);
@@ -162,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(, HelpOverlayLayout, ::testing::ValuesIn(kLayouts),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HelpOverlay, DrawsEveryGlyphOfTheKeyListWhereTheDefaultFontPutsIt) {
-  OpenEditScreen();
+  OpenEditModeScreen();
   host.Wait(1000).Text(" ");
   ShowHelp(false);
   const CapturedFrame& frame = host.LastFrame();
@@ -184,7 +174,7 @@ TEST_F(HelpOverlay, DrawsEveryGlyphOfTheKeyListWhereTheDefaultFontPutsIt) {
 }
 
 TEST_F(HelpOverlay, WritesTheTitleInBlackAboveTheKeyList) {
-  OpenEditScreen();
+  OpenEditModeScreen();
   host.Wait(1000).Text(" ");
   ShowHelp(false);
   const CapturedFrame& frame = host.LastFrame();
@@ -203,7 +193,7 @@ TEST_F(HelpOverlay, WritesTheTitleInBlackAboveTheKeyList) {
 }
 
 TEST_F(HelpOverlay, RestoresTheDefaultTextStyleAndLeavesBlackInkAndGreyFill) {
-  OpenEditScreen();
+  OpenEditModeScreen();
   host.Text(" ");
   ShowHelp(false);
   const GraphState& state = CurrentGraphState();
@@ -216,7 +206,7 @@ TEST_F(HelpOverlay, RestoresTheDefaultTextStyleAndLeavesBlackInkAndGreyFill) {
 }
 
 TEST_F(HelpOverlay, WaitsAMillisecondAfterEveryBar) {
-  OpenEditScreen();
+  OpenEditModeScreen();
   host.Text(" ");
   DrawingLog log;
   const uint64_t start = machine::NowMicros();
@@ -230,7 +220,7 @@ TEST_F(HelpOverlay, WaitsAMillisecondAfterEveryBar) {
 }
 
 TEST_F(HelpOverlay, TakesOneCharacterAndLeavesAnArrowsScanCode) {
-  OpenEditScreen();
+  OpenEditModeScreen();
   host.Key(Key::Up);
   ShowHelp(false);
   ASSERT_TRUE(KeyPressed());

@@ -24,6 +24,7 @@
 #include "render/relief_renderer.h"
 #include "state/globals.h"
 #include "state/relief.h"
+#include "support/graphics_screens.h"
 #include "tools/terrain_generator.h"
 
 namespace {
@@ -80,9 +81,11 @@ uint64_t DrawnFrameHash(const Case& test, const std::filesystem::path& picture) 
   ScriptedHost host(ScriptedHost::Options{.frames_kept = 0});
   pc::PowerOn(host);
   ResetProgramState();
-  int16_t driver = test.view_mode ? InstallUserDriver("svga256", nullptr) : Detect;
-  int16_t mode = test.view_mode ? int16_t{4} : VGAHi;
-  InitGraph(driver, mode, "");
+  if (test.view_mode) {
+    OpenViewModeScreen();
+  } else {
+    OpenEditModeScreen();
+  }
   Relief relief = ReliefOf(test.landscape);
   DrawRelief(test.origin_x, test.origin_y, test.scale, test.polygon_mode, relief);
   const machine::Screen& screen = *machine::GraphicsScreen();

@@ -14,6 +14,8 @@
 #include "platform/pc.h"
 #include "render/relief_renderer.h"
 #include "state/relief.h"
+#include "support/graphics_screens.h"
+#include "support/test_reliefs.h"
 
 namespace {
 
@@ -22,17 +24,6 @@ struct View {
   int16_t origin_y;
   int16_t scale;
 };
-
-Relief FlatRelief() {
-  Relief relief;
-  for (int row = 1; row <= GridSize; ++row) {
-    for (int column = 1; column <= GridSize; ++column) {
-      const bool ring = row == 1 || row == GridSize || column == 1 || column == GridSize;
-      relief(row, column).H = ring ? NoHeight : 0;
-    }
-  }
-  return relief;
-}
 
 // Distinct heights from -1000 to 999 over the interior, so that a neighbour mixed up with another
 // moves an end point.
@@ -83,9 +74,7 @@ class ReliefRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
     pc::PowerOn(host_);
-    int16_t driver = Detect;
-    int16_t mode = VGAHi;
-    InitGraph(driver, mode, " ");
+    OpenEditModeScreen();
     ASSERT_EQ(GraphResult(), grOk);
     SetGraphObserver([this](const GraphCall& call) { calls_.push_back(call); });
   }

@@ -230,7 +230,7 @@ std::map<std::string, Bytes> MakeFixtures(std::mt19937& random) {
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(byte(random));
     return bytes;
   };
-  Relief generated = file_dialog::FlatRelief();
+  Relief generated = FlatRelief();
   RandSeed = static_cast<uint32_t>(random());
   GenerateRelief(generated);
   // Random bytes, with a ring of heights other than NoHeight whatever the bytes were.

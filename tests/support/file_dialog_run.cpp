@@ -156,17 +156,6 @@ Relief PatternRelief() {
   return relief;
 }
 
-Relief FlatRelief() {
-  Relief relief;
-  for (int row = 1; row <= GridSize; ++row) {
-    for (int column = 1; column <= GridSize; ++column) {
-      const bool ring = row == 1 || row == GridSize || column == 1 || column == GridSize;
-      relief(row, column).H = ring ? NoHeight : 0;
-    }
-  }
-  return relief;
-}
-
 std::vector<int16_t> Heights(const Relief& relief) {
   std::vector<int16_t> heights;
   for (const ReliefPoint& point : relief.points) heights.push_back(point.H);

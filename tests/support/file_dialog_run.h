@@ -13,6 +13,7 @@
 #include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
 #include "state/relief.h"
+#include "support/test_reliefs.h"
 
 namespace file_dialog {
 
@@ -92,8 +93,6 @@ std::vector<std::string> DirectoryNames();
 
 // Distinct heights in every point, ring included, from -32768 to 32767 and NoHeight inside.
 Relief PatternRelief();
-// The start-up relief: 0 inside a ring of NoHeight.
-Relief FlatRelief();
 std::vector<int16_t> Heights(const Relief& relief);
 
 }  // namespace file_dialog
