@@ -216,6 +216,24 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(test.param.description);
     });
 
+// A failure with such a name writes one line to standard error, the control bytes as escapes, so
+// that the name cannot drive the terminal or forge a line.
+TEST(HostileDirectory, ANameWithControlBytesIsEscapedInTheErrorLine) {
+  ScratchDirectory directory;
+  WriteBytes("a\nb\x1b[2J\x07\t.rds", std::vector<uint8_t>(100, 1));
+  ScriptedHost host(Bounded());
+  StartInEditMode(host);
+  OpenLoadDialog(host);
+  Click(host, LinePoint(1));
+  host.Text(" ").Wait(200);
+  const std::string errors = RunToTheEnd(host);
+  EXPECT_EQ(LineCount(errors), 1) << errors;
+  EXPECT_NE(errors.find("a\\x0ab\\x1b[2J\\x07\\x09.rds"), std::string::npos) << errors;
+  for (char c : errors.substr(0, errors.size() - 1)) {
+    EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a raw control byte in: " << errors;
+  }
+}
+
 // Entries named like relief files that are no regular files: never listed, never opened, and
 // refused as save targets, except the dangling link, which a save replaces by a file without
 // creating what it pointed to.

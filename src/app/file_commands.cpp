@@ -16,6 +16,7 @@
 #include "app/file_error_message.h"
 #include "app/file_failure_reason.h"
 #include "platform/recovery.h"
+#include "platform/terminal_text.h"
 #include "platform/typed_files.h"
 #include "state/globals.h"
 #include "state/relief.h"
@@ -59,7 +60,7 @@ std::optional<FileFailure> ReadReliefFile(ReliefImage& image) {
 void ReportFailure(std::string_view message, std::string_view action, const FileFailure& failure) {
   std::fprintf(stderr, "vrchovar: %.*s failed (DOS error %d): %s\n",
                static_cast<int>(action.size()), action.data(), failure.code,
-               failure.reason.c_str());
+               TerminalSafe(failure.reason).c_str());
   ShowFileErrorMessage(std::string(message) + " (chyba " + std::to_string(failure.code) + ")",
                        FailureReasonLine(failure.cause));
 }

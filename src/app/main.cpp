@@ -13,6 +13,7 @@
 #include "host/sdl/sdl_host_streams.h"
 #include "host/start_place.h"
 #include "platform/recovery.h"
+#include "platform/terminal_text.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ void KeepReliefBeforeForcedEnd() {
 }
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "vrchovar: %s\n%.*s", message.c_str(), static_cast<int>(UsageText().size()),
-               UsageText().data());
+  std::fprintf(stderr, "vrchovar: %s\n%.*s", TerminalSafe(message).c_str(),
+               static_cast<int>(UsageText().size()), UsageText().data());
   return kUsageError;
 }
 
@@ -41,7 +42,7 @@ int RunEditor(const std::string& argument) {
   if (!argument.empty()) {
     if (!FindStartPlace(argument, place, error)) return UsageError(error);
     if (!EnterFolder(place.folder, error)) {
-      std::fprintf(stderr, "vrchovar: %s\n", error.c_str());
+      std::fprintf(stderr, "vrchovar: %s\n", TerminalSafe(error).c_str());
       return 1;
     }
   }
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
       return RunEditor(command.place);
     default: {
       const CommandOutcome outcome = RunHeadlessCommand(command);
-      if (outcome.exit_code != 0) std::fprintf(stderr, "vrchovar: %s\n", outcome.error.c_str());
+      if (outcome.exit_code != 0)
+        std::fprintf(stderr, "vrchovar: %s\n", TerminalSafe(outcome.error).c_str());
       return outcome.exit_code;
     }
   }

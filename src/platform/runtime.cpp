@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/machine.h"
+#include "platform/terminal_text.h"
 
 uint32_t RandSeed = 0;
 
@@ -55,7 +56,7 @@ void Halt(int exit_code) {
 
 void RunError(int code, std::string_view location) {
   std::string report =
-      "Runtime error " + std::to_string(code) + " at " + std::string(location) + ".\n";
+      "Runtime error " + std::to_string(code) + " at " + TerminalSafe(location) + ".\n";
   std::fputs(report.c_str(), stderr);
   Halt(code);
 }
