@@ -226,8 +226,8 @@ TEST(HostileDirectory, ANameWithControlBytesIsEscapedInTheErrorLine) {
   OpenLoadDialog(host);
   Click(host, LinePoint(1));
   host.Text(" ").Wait(200);
-  const std::string errors = RunToTheEnd(host);
-  EXPECT_EQ(LineCount(errors), 1) << errors;
+  const std::string errors = WithoutKeptNotes(RunToTheEnd(host));
+  EXPECT_EQ(ReportedLineCount(errors), 1) << errors;
   EXPECT_NE(errors.find("a\\x0ab\\x1b[2J\\x07\\x09.rds"), std::string::npos) << errors;
   for (char c : errors.substr(0, errors.size() - 1)) {
     EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a raw control byte in: " << errors;

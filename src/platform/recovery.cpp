@@ -15,6 +15,7 @@
 
 #include "platform/file_system.h"
 #include "platform/machine.h"
+#include "platform/terminal_text.h"
 
 namespace recovery {
 namespace {
@@ -188,12 +189,13 @@ bool Keep(std::span<const uint8_t> bytes, std::string_view occasion) {
   const std::string folder = Folder();
   std::string kept;
   if (int error = KeepIn(folder, bytes, occasion, kept)) {
-    std::fprintf(stderr, "vrchovar: could not keep a relief for recovery in %s: %s\n",
-                 folder.empty() ? "the state folder (no home folder is set)" : folder.c_str(),
-                 file_system::ErrorText(error).c_str());
+    std::fprintf(
+        stderr, "vrchovar: could not keep a relief for recovery in %s: %s\n",
+        folder.empty() ? "the state folder (no home folder is set)" : TerminalSafe(folder).c_str(),
+        file_system::ErrorText(error).c_str());
     return false;
   }
-  std::fprintf(stderr, "vrchovar: relief kept for recovery in %s\n", kept.c_str());
+  std::fprintf(stderr, "vrchovar: relief kept for recovery in %s\n", TerminalSafe(kept).c_str());
   return true;
 }
 
