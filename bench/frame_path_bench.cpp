@@ -40,8 +40,12 @@ void DrawPicture(BenchMachine& bench_machine) {
 
 // The screen as the machine shows it: its own pixels, the cursor as an overlay.
 Frame FrameOf(const machine::Screen& screen) {
-  return {screen.width, screen.height, screen.pixels.data(), screen.palette,
-          mousedrv::Cursor(screen.width, screen.height, screen.colour_mask)};
+  return {screen.width,
+          screen.height,
+          screen.pixels.data(),
+          screen.palette,
+          mousedrv::Cursor(screen.width, screen.height, screen.colour_mask),
+          screen.pitch};
 }
 
 using Conversion = void (*)(const Frame& frame, uint32_t* out, int out_pitch_pixels);
@@ -66,8 +70,9 @@ struct ChangingFrames {
   explicit ChangingFrames(const machine::Screen& screen) : picture(screen.pixels), twin(picture) {
     for (uint8_t& pixel : twin) pixel ^= 1;
     const CursorOverlay cursor = FrameOf(screen).cursor;
-    frames = {Frame(screen.width, screen.height, picture.data(), screen.palette, cursor),
-              Frame(screen.width, screen.height, twin.data(), screen.palette, cursor)};
+    frames = {
+        Frame(screen.width, screen.height, picture.data(), screen.palette, cursor, screen.pitch),
+        Frame(screen.width, screen.height, twin.data(), screen.palette, cursor, screen.pitch)};
   }
   const Frame& Next() {
     next = 1 - next;

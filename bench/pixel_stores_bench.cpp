@@ -30,8 +30,9 @@ struct LineStores {
   std::vector<int16_t> steps;
 };
 
+// Offsets into a frame of `height` rows `pitch` bytes apart, as the screen's.
 struct StoreList {
-  int width = 0;
+  int pitch = 0;
   int height = 0;
   std::vector<LineStores> lines;
 };
@@ -41,7 +42,7 @@ struct StoreList {
 // wholly off the frame.
 std::optional<LineStores> StoresOf(const GraphCall& call, const machine::Screen& screen,
                                    std::vector<uint8_t>& scratch) {
-  const raster::Surface surface{screen.width, screen.height, scratch.data()};
+  const raster::Surface surface{screen.width, screen.height, scratch.data(), screen.pitch};
   raster::DrawLine(surface, {call.x1, call.y1}, {call.x2, call.y2}, 1);
   LineStores stores{static_cast<uint8_t>(call.colour & screen.colour_mask), 0, {}};
   bool found = false;
@@ -52,7 +53,7 @@ std::optional<LineStores> StoresOf(const GraphCall& call, const machine::Screen&
   const int bottom = std::min<int>(std::max(call.y1, call.y2), screen.height - 1);
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) {
-      const auto offset = static_cast<uint32_t>(y * screen.width + x);
+      const auto offset = static_cast<uint32_t>(y * screen.pitch + x);
       if (scratch[offset] == 0) continue;
       scratch[offset] = 0;
       if (found) {
@@ -74,7 +75,7 @@ StoreList RecordStores(ScreenSize size) {
   BenchMachine bench_machine(size);
   Relief relief = MakeRelief(Landscape::kGenerated);
   const machine::Screen& screen = bench_machine.Screen();
-  StoreList list{screen.width, screen.height, {}};
+  StoreList list{screen.pitch, screen.height, {}};
   std::vector<uint8_t> scratch(screen.pixels.size(), 0);
   for (const GraphCall& call : RecordDrawing(StartView(kScale, relief), false, relief)) {
     if (call.kind != GraphCall::Kind::Line) continue;
@@ -87,7 +88,7 @@ StoreList RecordStores(ScreenSize size) {
 
 void PixelStoresBench(benchmark::State& state, ScreenSize size) {
   const StoreList list = RecordStores(size);
-  std::vector<uint8_t> frame(static_cast<size_t>(list.width * list.height));
+  std::vector<uint8_t> frame(static_cast<size_t>(list.pitch * list.height));
   size_t stores = 0;
   for (const LineStores& line : list.lines) stores += 1 + line.steps.size();
   for (auto _ : state) {

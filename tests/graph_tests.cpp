@@ -39,7 +39,7 @@ class GraphTest : public ::testing::Test {
   }
   static uint8_t PixelAt(int x, int y) {
     const machine::Screen& screen = *machine::GraphicsScreen();
-    return screen.pixels[static_cast<size_t>(y * screen.width + x)];
+    return screen.At(x, y);
   }
 
   ScriptedHost host_;

@@ -280,7 +280,7 @@ TEST_P(HelpKeyInMode, ShowsTheHelpWithTheCursorStillShown) {
     const machine::Screen& screen = *machine::GraphicsScreen();
     for (int y = 200; y < 216; ++y) {
       for (int x = mode.width / 2; x < mode.width / 2 + 16; ++x) {
-        const uint8_t drawn = screen.pixels[static_cast<size_t>(y * screen.width + x)];
+        const uint8_t drawn = screen.At(x, y);
         if (drawn == 7 && frame.At(x, y) != 7) cursorOnTheBox = true;
       }
     }

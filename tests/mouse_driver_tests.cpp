@@ -202,7 +202,7 @@ TEST_P(ArrowOverScreenTest, DrawsEachPixelByItsMasksOverTheFrameOnly) {
   machine::Screen& screen = machine::OpenGraphicsScreen(width, height, colour_mask, kPalette);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      screen.pixels[static_cast<size_t>(y * width + x)] = Background(x, y, colour_mask);
+      screen.At(x, y) = Background(x, y, colour_mask);
     }
   }
   MouseReset(0);
@@ -224,7 +224,7 @@ TEST_P(ArrowOverScreenTest, DrawsEachPixelByItsMasksOverTheFrameOnly) {
                          : kind == 'W' ? colour_mask
                                        : Background(x, y, colour_mask);
       EXPECT_EQ(frame.At(x, y), expected) << "row " << row << ", column " << column;
-      EXPECT_EQ(screen.pixels[static_cast<size_t>(y * width + x)], Background(x, y, colour_mask));
+      EXPECT_EQ(screen.At(x, y), Background(x, y, colour_mask));
     }
   }
 

@@ -390,4 +390,41 @@ TEST(RasterGlyph, SetsOnlyTheGlyphsPixelsMagnifiedAndClipped) {
   }
 }
 
+// Rows further apart than the surface is wide, as the wide screen's: every shape sets the pixels it
+// sets on a surface whose rows lie side by side, and never a byte between the rows.
+TEST(RasterStride, ShapesOnRowsFurtherApartDrawWhatTheyDrawOnRowsSideBySide) {
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 48;
+  constexpr int kStride = 80;
+  const std::array<uint8_t, 2> glyph = {0b11000011, 0b00111100};
+  const auto draw = [&](raster::Surface surface) {
+    for (const auto& [from, to] : {std::pair{Point{3, 4}, Point{60, 40}},
+                                   {{60, 2}, {5, 45}},
+                                   {{10, 47}, {12, 0}},
+                                   {{-500, -300}, {900, 700}},
+                                   {{-20, 30}, {100, 31}},
+                                   {{0, 0}, {63, 0}}}) {
+      raster::DrawLine(surface, from, to, kInk);
+    }
+    raster::FillRect(surface, {50, 40}, {70, 60}, kInk);
+    raster::FillTriangle(surface, {5, 5}, {40, 12}, {20, 44}, kInk);
+    raster::FillTriangle(surface, {-30, 10}, {90, 20}, {30, 200}, kInk);
+    raster::DrawGlyph(surface, {30, 30}, glyph, 2, kInk);
+    raster::DrawStrokedText(surface, {2, 20}, "Az", 2, kInk);
+  };
+  Canvas side_by_side(kWidth, kHeight);
+  draw(side_by_side.surface());
+  std::vector<uint8_t> apart(static_cast<size_t>(kStride * kHeight), kGuard);
+  for (int y = 0; y < kHeight; ++y) {
+    std::fill_n(apart.begin() + y * kStride, kWidth, kBackground);
+  }
+  draw({kWidth, kHeight, apart.data(), kStride});
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kStride; ++x) {
+      const uint8_t want = x < kWidth ? side_by_side.At(x, y) : kGuard;
+      ASSERT_EQ(apart[static_cast<size_t>(y * kStride + x)], want) << "at " << x << "," << y;
+    }
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cursor_overlay.h"
 #include "host/png_writer.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
@@ -89,11 +90,10 @@ uint64_t DrawnFrameHash(const Case& test, const std::filesystem::path& picture) 
   Relief relief = ReliefOf(test.landscape);
   DrawRelief(test.origin_x, test.origin_y, test.scale, test.polygon_mode, relief);
   const machine::Screen& screen = *machine::GraphicsScreen();
-  const uint64_t hash = HashOf(screen.pixels);
-  if (hash != test.hash) {
-    WritePalettedPng(picture.string(),
-                     Frame(screen.width, screen.height, screen.pixels.data(), screen.palette));
-  }
+  const Frame frame(screen.width, screen.height, screen.pixels.data(), screen.palette, {},
+                    screen.pitch);
+  const uint64_t hash = HashOf(ShownPixels(frame));
+  if (hash != test.hash) WritePalettedPng(picture.string(), frame);
   CloseGraph();
   ResetGraph();
   pc::PowerOff();

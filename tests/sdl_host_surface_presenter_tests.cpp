@@ -65,8 +65,7 @@ TEST_F(SurfacePresenterTest, PaintsWhatChangedAsAWholeRepaintWould) {
       ShowAndCompare(screen, step.name);
     }
     const Frame kept = presenter_->KeptFrame();
-    ASSERT_EQ(kept.width, width);
-    EXPECT_TRUE(std::equal(screen.pixels.begin(), screen.pixels.end(), kept.pixels));
+    EXPECT_TRUE(screen.SameAs(kept));
     EXPECT_EQ(kept.cursor, screen.cursor);
   }
 }

@@ -23,11 +23,11 @@ struct RowRange {
 };
 
 // Calls apply(x, y, shown) for every cell of the cursor that lies on the width x height screen
-// `indices` within `rows`, with the index that the cell shows: (old AND screen bit) XOR cursor
-// bit.
+// `indices` (rows `pitch` apart) within `rows`, with the index that the cell shows: (old AND
+// screen bit) XOR cursor bit.
 template <typename Apply>
 void ForEachCursorCell(const CursorOverlay& cursor, const uint8_t* indices, int width, int height,
-                       RowRange rows, Apply apply) {
+                       int pitch, RowRange rows, Apply apply) {
   if (!cursor.visible) return;
   const int left = cursor.x - cursor.hot_x;
   const int top = cursor.y - cursor.hot_y;
@@ -43,7 +43,7 @@ void ForEachCursorCell(const CursorOverlay& cursor, const uint8_t* indices, int 
       const int y = top + row;
       const uint8_t keep = Widened(screen, column, cursor.colour_mask);
       const uint8_t flip = Widened(flips, column, cursor.colour_mask);
-      apply(x, y, static_cast<uint8_t>((indices[Offset(x, y, width)] & keep) ^ flip));
+      apply(x, y, static_cast<uint8_t>((indices[Offset(x, y, pitch)] & keep) ^ flip));
     }
   }
 }
@@ -51,21 +51,23 @@ void ForEachCursorCell(const CursorOverlay& cursor, const uint8_t* indices, int 
 }  // namespace
 
 void DrawCursorOverlay(const CursorOverlay& cursor, uint8_t* pixels, int width, int height) {
-  ForEachCursorCell(cursor, pixels, width, height, {0, height},
+  ForEachCursorCell(cursor, pixels, width, height, width, {0, height},
                     [&](int x, int y, uint8_t shown) { pixels[Offset(x, y, width)] = shown; });
 }
 
 std::vector<uint8_t> ShownPixels(const Frame& frame) {
-  std::vector<uint8_t> pixels(frame.pixels,
-                              frame.pixels + static_cast<size_t>(frame.width * frame.height));
+  std::vector<uint8_t> pixels(static_cast<size_t>(frame.width * frame.height));
+  for (int y = 0; y < frame.height; ++y) {
+    std::copy(frame.Row(y), frame.Row(y) + frame.width,
+              pixels.begin() + static_cast<ptrdiff_t>(Offset(0, y, frame.width)));
+  }
   DrawCursorOverlay(frame.cursor, pixels.data(), frame.width, frame.height);
   return pixels;
 }
 
 void ShownRow(const Frame& frame, int y, uint8_t* out) {
-  const uint8_t* row = frame.pixels + Offset(0, y, frame.width);
-  std::copy(row, row + frame.width, out);
-  ForEachCursorCell(frame.cursor, frame.pixels, frame.width, frame.height, {y, y + 1},
+  std::copy(frame.Row(y), frame.Row(y) + frame.width, out);
+  ForEachCursorCell(frame.cursor, frame.pixels, frame.width, frame.height, frame.pitch, {y, y + 1},
                     [&](int x, int, uint8_t shown) { out[x] = shown; });
 }
 
@@ -73,7 +75,7 @@ void ConvertShownFrame(const Frame& frame, uint32_t* out, int out_pitch_pixels) 
   ConvertFrame(frame, out, out_pitch_pixels);
   const Palette& palette = *frame.palette;
   ForEachCursorCell(
-      frame.cursor, frame.pixels, frame.width, frame.height, {0, frame.height},
+      frame.cursor, frame.pixels, frame.width, frame.height, frame.pitch, {0, frame.height},
       [&](int x, int y, uint8_t shown) { out[Offset(x, y, out_pitch_pixels)] = palette[shown]; });
 }
 
@@ -81,7 +83,6 @@ void ConvertShownRows(const Frame& frame, int first, int count, uint32_t* out,
                       int out_pitch_pixels) {
   CursorOverlay cursor = frame.cursor;
   cursor.y -= first;
-  const Frame rows(frame.width, count, frame.pixels + Offset(0, first, frame.width), frame.palette,
-                   cursor);
+  const Frame rows(frame.width, count, frame.Row(first), frame.palette, cursor, frame.pitch);
   ConvertShownFrame(rows, out, out_pitch_pixels);
 }

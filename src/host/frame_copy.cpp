@@ -1,7 +1,9 @@
-// The kept frame: a row is copied only when it differs, and noted as changed.
+// The kept frame, its rows side by side whatever the frame's pitch: a row is copied only when it
+// differs, and noted as changed.
 #include "host/frame_copy.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 bool FrameCopy::Keep(const Frame& frame) {
@@ -11,7 +13,11 @@ bool FrameCopy::Keep(const Frame& frame) {
     width_ = frame.width;
     height_ = frame.height;
     palette_ = *frame.palette;
-    pixels_.assign(frame.pixels, frame.pixels + static_cast<size_t>(width_ * height_));
+    pixels_.resize(static_cast<size_t>(width_ * height_));
+    for (int y = 0; y < height_; ++y) {
+      std::copy(frame.Row(y), frame.Row(y) + width_,
+                pixels_.begin() + static_cast<ptrdiff_t>(y) * width_);
+    }
     changed_rows_.assign(static_cast<size_t>(height_), 0);
     cursor_ = frame.cursor;
     all_changed_ = true;
@@ -34,7 +40,7 @@ void FrameCopy::ClearChanges() {
 void FrameCopy::KeepRows(const Frame& frame) {
   const auto width = static_cast<size_t>(width_);
   for (size_t y = 0; y < changed_rows_.size(); ++y) {
-    const uint8_t* row = frame.pixels + y * width;
+    const uint8_t* row = frame.Row(static_cast<int>(y));
     uint8_t* kept = pixels_.data() + y * width;
     if (std::memcmp(row, kept, width) == 0) continue;
     std::memcpy(kept, row, width);

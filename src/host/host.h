@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "host/host_keys.h"
@@ -46,18 +47,25 @@ struct CursorOverlay {
 struct Frame {
   Frame() = default;
   Frame(int frame_width, int frame_height, const uint8_t* frame_pixels,
-        const Palette* frame_palette, const CursorOverlay& frame_cursor = {})
+        const Palette* frame_palette, const CursorOverlay& frame_cursor = {}, int frame_pitch = 0)
       : width(frame_width),
         height(frame_height),
         pixels(frame_pixels),
         palette(frame_palette),
-        cursor(frame_cursor) {}
+        cursor(frame_cursor),
+        pitch(frame_pitch > 0 ? frame_pitch : frame_width) {}
+
+  // Row y's first index.
+  const uint8_t* Row(int y) const {
+    return pixels + static_cast<ptrdiff_t>(y) * static_cast<ptrdiff_t>(pitch);
+  }
 
   int width = 0;
   int height = 0;
   const uint8_t* pixels = nullptr;
   const Palette* palette = nullptr;
   CursorOverlay cursor;
+  int pitch = 0;  // indices from one row to the next, at least the width
 };
 
 // What a host reports. Pointer positions are fractions of the display area (0 to 1 across the

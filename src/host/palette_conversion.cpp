@@ -211,8 +211,8 @@ void Convert(InstructionSet set, const Frame& frame, uint32_t* out, int out_pitc
   const RowConverter convert_row = RowConverterFor(set);
   const auto width = static_cast<size_t>(frame.width);
   for (int y = 0; y < frame.height; ++y) {
-    convert_row(frame.pixels + static_cast<size_t>(y) * width,
-                out + static_cast<ptrdiff_t>(y) * out_pitch_pixels, width, palette, planes);
+    convert_row(frame.Row(y), out + static_cast<ptrdiff_t>(y) * out_pitch_pixels, width, palette,
+                planes);
   }
 }
 

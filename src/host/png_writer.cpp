@@ -82,7 +82,7 @@ bool WritePalettedPng(const std::string& path, const Frame& frame) {
   Picture picture{frame.width,
                   frame.height,
                   PNG_COLOR_TYPE_PALETTE,
-                  static_cast<size_t>(frame.width),
+                  static_cast<size_t>(frame.pitch),
                   frame.pixels,
                   {}};
   for (uint32_t argb : *frame.palette) {

@@ -113,7 +113,7 @@ machine::Screen& RequireScreen() {
 }
 
 raster::Surface SurfaceOf(machine::Screen& screen) {
-  return {screen.width, screen.height, screen.pixels.data()};
+  return {screen.width, screen.height, screen.pixels.data(), screen.pitch};
 }
 
 uint8_t Ink(const machine::Screen& screen, uint16_t colour) {

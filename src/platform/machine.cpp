@@ -17,6 +17,14 @@ constexpr uint64_t kIdleWaitMicros = 10'000;
 // The text cursor's blink: on and off for this long each.
 constexpr uint64_t kBlinkHalfPeriodMicros = 250'000;
 
+// Rows a multiple of 512 bytes apart fall on a few sets of the L1 cache, so that a line down the
+// screen keeps evicting its own rows (the 1024-pixel screen); 16 bytes more spread them out.
+int RowPitch(int width) {
+  constexpr int kCollidingRows = 512;
+  constexpr int kSpread = 16;
+  return width % kCollidingRows == 0 ? width + kSpread : width;
+}
+
 // Host input on its way to the devices, noting that something arrived and whether the host asked
 // to quit.
 class InputSink final : public HostInput {
@@ -104,8 +112,12 @@ Frame CurrentFrame() {
   State& s = state();
   if (s.graphics) {
     const Screen& screen = *s.graphics;
-    return {screen.width, screen.height, screen.pixels.data(), screen.palette,
-            s.input.devices->MouseCursor(screen)};
+    return {screen.width,
+            screen.height,
+            screen.pixels.data(),
+            screen.palette,
+            s.input.devices->MouseCursor(screen),
+            screen.pitch};
   }
   s.shown_cursor_on = TextCursorOn();
   s.console_frame.resize(static_cast<size_t>(s.text_width * s.text_height));
@@ -205,9 +217,10 @@ uint64_t TimeOfDayMicros() {
 Screen& OpenGraphicsScreen(int width, int height, uint8_t colour_mask, const Palette& palette) {
   State& s = state();
   RetireGraphicsScreen();
+  const int pitch = RowPitch(width);
   Screen& screen = s.graphics.emplace(
-      Screen{width, height, colour_mask, std::vector<uint8_t>(static_cast<size_t>(width * height)),
-             &palette});
+      Screen{width, height, colour_mask, std::vector<uint8_t>(static_cast<size_t>(pitch * height)),
+             &palette, pitch});
   detail::graphics_screen = &screen;
   Touch();
   return screen;

@@ -11,13 +11,19 @@
 
 namespace machine {
 
-// A graphics screen: 8-bit indices; colour_mask is 15 for a 16-colour screen, 255 for 256 colours.
+// A graphics screen: 8-bit indices, rows `pitch` indices apart (the width, or a little more where
+// rows that far apart would share the processor's cache sets); colour_mask is 15 for a 16-colour
+// screen, 255 for 256 colours.
 struct Screen {
   int width = 0;
   int height = 0;
   uint8_t colour_mask = 15;
   std::vector<uint8_t> pixels;
   const Palette* palette = nullptr;
+  int pitch = 0;
+
+  uint8_t& At(int x, int y) { return pixels[static_cast<size_t>(y * pitch + x)]; }
+  uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y * pitch + x)]; }
 };
 
 // What the poll needs from the devices around the machine: host input goes to them, they draw the

@@ -53,7 +53,7 @@ bool BeyondOneEdge(Surface surface, Point a, Point b) {
 }
 
 uint8_t* RowAt(Surface surface, Wide y) {
-  return surface.pixels + y * surface.width;
+  return surface.pixels + y * surface.RowStride();
 }
 
 // Sets `count` bytes from `at`. Short runs, the common ones, are written with two overlapping
@@ -99,7 +99,7 @@ void FillColumn(Surface surface, Wide x, Wide y1, Wide y2, uint8_t colour) {
   const Wide first = std::max<Wide>(y1, 0);
   const Wide last = std::min<Wide>(y2, surface.height - 1);
   uint8_t* pixel = RowAt(surface, first) + x;
-  for (Wide y = first; y <= last; ++y, pixel += surface.width) *pixel = colour;
+  for (Wide y = first; y <= last; ++y, pixel += surface.RowStride()) *pixel = colour;
 }
 
 // The Bresenham steps of a sloped line from a pixel on the surface: `count` pixels, each one major
@@ -204,7 +204,7 @@ void WalkResidue(uint8_t* pixels, const LineWalk& walk, uint8_t colour) {
 
 // Whether every pixel index of the surface fits the 32 integer bits of the fixed-point walks.
 bool FixedPointIndices(Surface surface) {
-  return Wide{surface.width} * surface.height <= (Wide{1} << 32);
+  return Wide{surface.RowStride()} * surface.height <= (Wide{1} << 32);
 }
 
 void Walk(Surface surface, const LineWalk& walk, uint8_t colour) {
@@ -268,7 +268,7 @@ bool ClippedWalk(Surface surface, Point from, Point to, LineWalk& walk) {
   const Wide dx = Wide{to.x} - from.x;
   const Wide dy = Wide{to.y} - from.y;
   Axis major{from.x, dx > 0 ? 1 : -1, surface.width, 1};
-  Axis minor{from.y, dy > 0 ? 1 : -1, surface.height, surface.width};
+  Axis minor{from.y, dy > 0 ? 1 : -1, surface.height, surface.RowStride()};
   Wide length = dx > 0 ? dx : -dx;
   Wide rise = dy > 0 ? dy : -dy;
   if (length < rise) {
@@ -287,10 +287,10 @@ LineWalk WholeWalk(Surface surface, Point from, Point to) {
   const Wide height = dy > 0 ? dy : -dy;
   const bool steep = height > width;  // a vertical line too: steep without a rise
   const Wide x_step = dx > 0 ? 1 : -1;
-  const Wide y_step = dy > 0 ? surface.width : -Wide{surface.width};
+  const Wide y_step = dy > 0 ? surface.RowStride() : -Wide{surface.RowStride()};
   const Wide length = steep ? height : width;
   LineWalk walk;
-  walk.index = Wide{from.y} * surface.width + from.x;
+  walk.index = Wide{from.y} * surface.RowStride() + from.x;
   walk.count = length + 1;
   walk.major_step = steep ? y_step : x_step;
   walk.minor_step = steep ? x_step : y_step;
@@ -415,7 +415,7 @@ void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide fi
                  bool middle_on_left, uint8_t colour) {
   Side long_side(top, bottom, first, !middle_on_left);
   const Wide upper_last = std::min(top.y < middle.y ? Wide{middle.y} : Wide{middle.y} - 1, last);
-  const Wide stride = surface.width;
+  const Wide stride = surface.RowStride();
   const Wide right_edge = surface.width - 1;
   const auto fill_part = [&](Side short_side, Wide part_first, Wide part_last) {
     FillRows<Side, kClipWidth>(RowAt(surface, part_first), part_last - part_first + 1, stride,

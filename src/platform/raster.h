@@ -9,11 +9,15 @@
 
 namespace raster {
 
-// Rows of `width` colour indices, top row first.
+// Rows of `width` colour indices, top row first, each `stride` indices after the one before (at
+// least width; 0 means width).
 struct Surface {
   int width = 0;
   int height = 0;
   uint8_t* pixels = nullptr;
+  int stride = 0;
+
+  int RowStride() const { return stride > 0 ? stride : width; }
 };
 
 struct Point {

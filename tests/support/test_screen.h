@@ -26,21 +26,38 @@ inline CursorOverlay Arrow(int x, int y) {
   return cursor;
 }
 
+// Its rows lie a few bytes further apart than it is wide, as the wide screen's do; the bytes
+// between them hold a colour that shows wherever they are read.
 struct TestScreen {
+  static constexpr int kRowGap = 3;
+  static constexpr uint8_t kBetweenRows = 15;
+
   int width = 0;
   int height = 0;
+  int pitch = 0;
   std::vector<uint8_t> pixels;
   CursorOverlay cursor;
 
   TestScreen(int screen_width, int screen_height)
       : width(screen_width),
         height(screen_height),
-        pixels(static_cast<size_t>(screen_width * screen_height)) {
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 13);
+        pitch(screen_width + kRowGap),
+        pixels(static_cast<size_t>(pitch * screen_height), kBetweenRows) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) At(x, y) = static_cast<uint8_t>((y * width + x) % 13);
+    }
   }
-  Frame AsFrame() const { return {width, height, pixels.data(), &kPalette16, cursor}; }
+  uint8_t& At(int x, int y) { return pixels[static_cast<size_t>(y * pitch + x)]; }
+  Frame AsFrame() const { return {width, height, pixels.data(), &kPalette16, cursor, pitch}; }
   void FillRows(int first, int count, uint8_t colour) {
-    std::fill_n(pixels.begin() + first * width, count * width, colour);
+    for (int y = first; y < first + count; ++y) std::fill_n(&At(0, y), width, colour);
+  }
+  // Whether a kept frame, its rows side by side, holds this screen's pixels.
+  bool SameAs(const Frame& kept) {
+    for (int y = 0; y < height; ++y) {
+      if (!std::equal(&At(0, y), &At(0, y) + width, kept.Row(y))) return false;
+    }
+    return kept.width == width && kept.height == height;
   }
 };
 
@@ -56,7 +73,7 @@ inline std::vector<ScreenChange> ScreenChanges() {
       {"the first frame", [](TestScreen&) {}},
       {"a band of rows", [](TestScreen& s) { s.FillRows(20, 7, 4); }},
       {"the last row", [](TestScreen& s) { s.FillRows(s.height - 1, 1, 9); }},
-      {"one pixel of the first row", [](TestScreen& s) { s.pixels[5] = 14; }},
+      {"one pixel of the first row", [](TestScreen& s) { s.At(5, 0) = 14; }},
       {"the cursor shown", [](TestScreen& s) { s.cursor = Arrow(50, 40); }},
       {"the cursor moved by a row", [](TestScreen& s) { s.cursor = Arrow(50, 41); }},
       {"the cursor moved far", [](TestScreen& s) { s.cursor = Arrow(120, 100); }},

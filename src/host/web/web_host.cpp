@@ -153,7 +153,8 @@ WebPageHost::~WebPageHost() {
 
 void WebPageHost::ShowFrame(const Frame& frame) {
   const Palette rgba_palette = RgbaPalette(*frame.palette);
-  const Frame rgba_frame(frame.width, frame.height, frame.pixels, &rgba_palette, frame.cursor);
+  const Frame rgba_frame(frame.width, frame.height, frame.pixels, &rgba_palette, frame.cursor,
+                         frame.pitch);
   rgba_.resize(static_cast<size_t>(frame.width * frame.height) * 4);
   ConvertShownFrame(rgba_frame, reinterpret_cast<uint32_t*>(rgba_.data()), frame.width);
   const bool new_size = frame.width != frame_width_ || frame.height != frame_height_;
