@@ -253,6 +253,19 @@ class ControlsTest(PageTest):
                          (640, 480))
         self.assertSameFrame(self.browser.frame(), shown)
 
+    def test_alt_enter_toggles_fullscreen_and_the_program_sees_nothing(self):
+        self.play(START)
+        shown = self.browser.frame()
+        fullscreen = "String(document.fullscreenElement && document.fullscreenElement.id)"
+        self.play(["key Enter alt"])
+        self.browser.wait_for(f"{fullscreen} === 'area'", what="fullscreen")
+        # The whole screen's height now: the picture is laid out again, centred in it.
+        self.browser.wait_for(f"document.getElementById('screen').getBoundingClientRect().top "
+                              f"=== ({Browser.HEIGHT} - 960) / 2", what="the picture laid out")
+        self.play(["key Enter alt"])
+        self.browser.wait_for(f"{fullscreen} === 'null'", what="the end of fullscreen")
+        self.assertSameFrame(self.browser.frame(), shown)
+
     def test_the_page_says_when_the_program_has_lost_the_keyboard(self):
         hint = "!document.getElementById('hint').hidden"
         self.assertFalse(self.browser.evaluate(hint))
