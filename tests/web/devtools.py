@@ -4,7 +4,6 @@ time limits. Every wait has a deadline; nothing sleeps for luck."""
 import base64
 import http.server
 import json
-import os
 import pathlib
 import shutil
 import subprocess

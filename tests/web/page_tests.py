@@ -5,8 +5,8 @@
 
 WEB_DIR is the built page (make web), REFERENCE_TOOL the desktop program on the scripted host
 (vrchovar_reference_frames), which shows the frames the page must show for the same input."""
-import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -107,9 +107,9 @@ class Player:
             if shown == expected or time.monotonic() > deadline:
                 break
             time.sleep(0.05)
-        self.last_difference = differing_pixels(shown, expected)
         if shown != expected:
-            raise AssertionError(f"{name}: {self.last_difference} pixels differ from the desktop")
+            raise AssertionError(f"{name}: {differing_pixels(shown, expected)} pixels differ from "
+                                 "the desktop")
 
 
 def reference_frames(steps, folder):
@@ -127,6 +127,7 @@ class PageTest(unittest.TestCase):
         self.addCleanup(self.browser.close)
         self.browser.open()
         self.scratch = pathlib.Path(tempfile.mkdtemp(prefix="vrchovar-page-test-"))
+        self.addCleanup(shutil.rmtree, self.scratch, ignore_errors=True)
 
     def play(self, steps):
         Player(self.browser, {}).play(steps)
