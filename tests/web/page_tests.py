@@ -45,6 +45,9 @@ FRAME_CASES = {
     "edit_drag": START + ["text g", "wait 300"] + drag(360, 300, 40) + ["snap edit_drag"],
     "view_drag": START + LOAD_FIRST + ["key Enter", "wait 400"] + drag(500, 400, 30) +
                  ["snap view_drag"],
+    # Held, the pointer is followed over the page's bar above the picture, released there.
+    "drag_outside": START + ["text g", "wait 300", "move 360 300", "press", "move 360 150",
+                             "move 360 -5", "release", AWAY, "wait 300", "snap drag_outside"],
 }
 
 
