@@ -1,7 +1,8 @@
 // Saves that keep what they replace, with real files and real users: a writable file in a folder
-// that its user may not write is saved in place (run as a user other than root, whom permissions
-// do not stop), the owner of a file that root saves over stays its owner, and a save killed
-// between its write and its rename leaves a temporary file that the next start recovers.
+// that its user may not write, or another user's file in a sticky folder, is saved in place (run
+// as a user other than root, whom permissions do not stop), the owner of a file that root saves
+// over stays its owner, and a save killed between its write and its rename leaves a temporary
+// file that the next start recovers.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -94,6 +95,29 @@ TEST_F(SafeSave, AWritableFileInAFolderThatRefusesNewFilesIsSavedInPlace) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadBytes("shared/hills.rds"), new_bytes);
   EXPECT_EQ(fs::directory_iterator("shared")->path().filename(), "hills.rds");
+  const std::map<std::string, std::vector<uint8_t>> expected = {
+      {"overwritten-hills.rds", old_bytes}};
+  EXPECT_EQ(Kept(state_home_.RecoveryFolder()), expected);
+}
+
+TEST_F(SafeSave, AnotherUsersFileInAStickyFolderIsSavedInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "the file must belong to a user other than the saver";
+  const std::vector<uint8_t> old_bytes = ImageBytes(PatternRelief());
+  const std::vector<uint8_t> new_bytes = ImageBytes(FlatRelief());
+  chmod(directory_.path().c_str(), 0755);
+  chmod(state_home_.path().c_str(), 0777);
+  fs::create_directory("common");
+  chmod("common", 01777);  // anyone may add files, but replace only their own
+  WriteBytes("common/hills.rds", old_bytes);
+  chmod("common/hills.rds", 0666);
+  const int code = AsNobody([&] { return SaveBytes("common/hills.rds", new_bytes); });
+  if (code < 0) GTEST_SKIP() << "cannot run as the user nobody";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadBytes("common/hills.rds"), new_bytes);
+  struct stat info;
+  ASSERT_EQ(stat("common/hills.rds", &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(fs::directory_iterator("common")->path().filename(), "hills.rds");
   const std::map<std::string, std::vector<uint8_t>> expected = {
       {"overwritten-hills.rds", old_bytes}};
   EXPECT_EQ(Kept(state_home_.RecoveryFolder()), expected);
