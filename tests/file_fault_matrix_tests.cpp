@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -415,6 +416,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RealReasonCase>& test) {
       return std::string(test.param.name);
     });
+
+// A load of a file the user may not read, in a folder of the user's own. Root reads it all the
+// same, so as root the run is made in a child process as the user nobody.
+void LoadAnUnreadableFile() {
+  ScratchDirectory directory;
+  WriteBytes("locked.rds", ImageBytes(FileRelief()));
+  ASSERT_EQ(chmod("locked.rds", 0), 0);
+  const std::string message = "Soubor nelze nacist (chyba 5)";
+  ScriptedHost host;
+  DrawingLog log;
+  StartInEditMode(host);
+  log.Attach(host);
+  OpenLoadDialog(host);
+  Click(host, LinePoint(1));
+  host.Wait(500).Check([&] {
+    EXPECT_TRUE(log.Drew(message));
+    ExpectMessageOnScreen(host.LastFrame(), message, "pristup odepren");
+    EXPECT_EQ(Heights(TheRelief), Heights(FlatRelief()));
+  });
+  host.Text(" ").Wait(200).Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  ::testing::internal::GetCapturedStderr();
+}
+
+TEST(FileFailureReasonOfTheHost, AFileTheUserMayNotReadIsAccessDenied) {
+  runtime_faults::Clear();
+  if (geteuid() != 0) return LoadAnUnreadableFile();
+  constexpr uid_t kNobody = 65534;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    LoadAnUnreadableFile();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 2) << "the child could not become the user nobody";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as the user nobody failed (its output is above)";
+}
 
 // The chooser can give no name with a slash in it, so the typed files take one directly.
 TEST_F(FileHostFailure, APathThroughAFileIsPathNotFoundForReadingAndWriting) {
