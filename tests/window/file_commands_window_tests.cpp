@@ -15,6 +15,7 @@
 
 #include "window/edit_screen.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -98,10 +99,10 @@ bool WaitForFile(const std::filesystem::path& path) {
   return true;
 }
 
-TEST(WindowFiles, ASavedReliefLoadsBackToTheSamePicture) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+using WindowFiles = WindowTest;
+
+TEST_F(WindowFiles, ASavedReliefLoadsBackToTheSamePicture) {
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
   ASSERT_TRUE(program);
   const std::filesystem::path& directory = program->WorkingDirectory();
   ASSERT_TRUE(program->Key("space"));
@@ -151,10 +152,8 @@ TEST(WindowFiles, ASavedReliefLoadsBackToTheSamePicture) {
                     [&](const Screenshot& shot) { return shot == before; }));
 }
 
-TEST(WindowFiles, APressAndItsReleaseInOneCallOnZpetCloseTheChooser) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+TEST_F(WindowFiles, APressAndItsReleaseInOneCallOnZpetCloseTheChooser) {
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
   ASSERT_TRUE(program);
   ASSERT_TRUE(program->Key("space"));
   ASSERT_TRUE(program->Key("s"));
@@ -172,13 +171,10 @@ bool ShowsTheSaveFailure(const Screenshot& picture) {
   return Shows(picture, {630, 372}, kLightGrey) && Shows(picture, {540, 405}, kBlack);
 }
 
-class WindowFailedSave : public ::testing::TestWithParam<ErrorStream> {};
+class WindowFailedSave : public WindowTestWithParam<ErrorStream> {};
 
 TEST_P(WindowFailedSave, ShowsItsMessageAndTheProgramGoesOn) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> program =
-      LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH, GetParam());
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH, {.error_stream = GetParam()});
   ASSERT_TRUE(program);
   // A folder in the place of the file: the save must fail.
   std::filesystem::create_directory(program->WorkingDirectory() / (kName + ".rds"));

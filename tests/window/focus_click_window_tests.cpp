@@ -16,6 +16,7 @@
 #include "window/other_window.h"
 #include "window/passing_client.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -60,27 +61,26 @@ CapturedFrame DraggedOnTheScriptedHost() {
   return dragged;
 }
 
-TEST(WindowFocusClick, UnderAWindowManagerTheClickThatFocusesTheWindowDoesNothingInIt) {
-  std::unique_ptr<XServer> server = StartXServer(kDesktop);
-  ASSERT_TRUE(server);
-  std::unique_ptr<WindowManager> window_manager = StartWindowManager(*server);
-  ASSERT_TRUE(window_manager);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+using WindowFocusClick = WindowTest;
+
+TEST_F(WindowFocusClick, UnderAWindowManagerTheClickThatFocusesTheWindowDoesNothingInIt) {
+  ProgramWindow* program =
+      Launch(VRCHOVAR_PROGRAM_PATH, {.desktop = kDesktop, .window_manager = true});
   ASSERT_TRUE(program);
   ASSERT_TRUE(program->Key("space"));
   ASSERT_TRUE(OpenTheChooser(*program));
   std::string error;
-  std::unique_ptr<OtherWindow> other = OtherWindow::Open(*server, kOtherWindowPlace, error);
+  std::unique_ptr<OtherWindow> other = OtherWindow::Open(*server_, kOtherWindowPlace, error);
   ASSERT_TRUE(other) << error;
   ASSERT_TRUE(other->Activate(error)) << error;
-  const unsigned long other_focus = server->FocusedWindow();
+  const unsigned long other_focus = server_->FocusedWindow();
 
   ASSERT_TRUE(program->PointAt(kZpet, kEditScreen));
   ASSERT_TRUE(program->PressButton(PointerButton::Left));
   std::this_thread::sleep_for(kLongerThanTheFocusAnswer);
   ASSERT_TRUE(program->ReleaseButton(PointerButton::Left));
   std::this_thread::sleep_for(kLongerThanTheFocusAnswer);
-  ASSERT_NE(server->FocusedWindow(), other_focus) << "the click did not focus the window";
+  ASSERT_NE(server_->FocusedWindow(), other_focus) << "the click did not focus the window";
   Screenshot picture;
   EXPECT_TRUE(program->WaitForPicture(ShowsTheChooser, picture))
       << "the click that focused the window closed the chooser";
@@ -91,25 +91,23 @@ TEST(WindowFocusClick, UnderAWindowManagerTheClickThatFocusesTheWindowDoesNothin
   ASSERT_TRUE(program->ReleaseButton(PointerButton::Left));
 }
 
-TEST(WindowFocusClick, AfterAnotherClientTookTheFocusAndEndedDragsAndClicksStillAct) {
+TEST_F(WindowFocusClick, AfterAnotherClientTookTheFocusAndEndedDragsAndClicksStillAct) {
   const CapturedFrame dragged = DraggedOnTheScriptedHost();
   ASSERT_EQ(dragged.width, kEditScreen.width);
 
-  std::unique_ptr<XServer> server = StartXServer(kDesktop);
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH, {.desktop = kDesktop});
   ASSERT_TRUE(program);
   ASSERT_TRUE(program->Key("space"));
   ASSERT_TRUE(program->PointAt(kAway, kEditScreen));
   std::string error;
 
-  ASSERT_TRUE(PassingClientTakesTheFocus(*server, error)) << error;
+  ASSERT_TRUE(PassingClientTakesTheFocus(*server_, error)) << error;
   ASSERT_TRUE(PressAndMove(*program, kAnchor, kDragEnd));
   ASSERT_TRUE(program->ReleaseButton(PointerButton::Left));
   ASSERT_TRUE(program->PointAt(kAway, kEditScreen));
   ASSERT_TRUE(WaitForFrame(*program, dragged, "dragged"));
 
-  ASSERT_TRUE(PassingClientTakesTheFocus(*server, error)) << error;
+  ASSERT_TRUE(PassingClientTakesTheFocus(*server_, error)) << error;
   ASSERT_TRUE(OpenTheChooser(*program));
   ASSERT_TRUE(program->PointAt(kZpet, kEditScreen));
   ASSERT_TRUE(program->PressButton(PointerButton::Left));

@@ -7,6 +7,7 @@
 #include "window/edit_screen.h"
 #include "window/frame_comparison.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -29,13 +30,13 @@ CapturedFrame HelpOnTheScriptedHost() {
   return help;
 }
 
-TEST(WindowHelp, InEditModeShowsTheScriptedHostsHelpPixelForPixel) {
+using WindowHelp = WindowTest;
+
+TEST_F(WindowHelp, InEditModeShowsTheScriptedHostsHelpPixelForPixel) {
   CapturedFrame expected = HelpOnTheScriptedHost();
   ASSERT_EQ(expected.width, kEditScreen.width);
 
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
   ASSERT_TRUE(program);
   ASSERT_EQ(program->WindowSize(), kEditWindow);
   ASSERT_TRUE(program->Key("space"));

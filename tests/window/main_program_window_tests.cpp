@@ -9,6 +9,7 @@
 #include "support/program_run.h"
 #include "window/frame_comparison.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -61,15 +62,15 @@ void ExpectWindowShows(ProgramWindow& program, const CapturedFrame& frame, Size 
   WaitForFrame(program, frame, label);
 }
 
-TEST(MainProgramWindow, ShowsTheScriptedHostsFramesPixelForPixelInEditAndViewMode) {
+using MainProgramWindow = WindowTest;
+
+TEST_F(MainProgramWindow, ShowsTheScriptedHostsFramesPixelForPixelInEditAndViewMode) {
   ExpectedRun expected = RunOnTheScriptedHost();
   ASSERT_EQ(expected.exit_code, 0);
   ASSERT_EQ(expected.edit.width, 640);
   ASSERT_EQ(expected.view.width, 1024);
 
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
   ASSERT_TRUE(program);
 
   ASSERT_TRUE(program->Key("space"));

@@ -9,6 +9,7 @@
 
 #include "window/probe_expectations.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -22,26 +23,23 @@ struct KeyCase {
 constexpr char kSentinelKey[] = "slash";
 constexpr int kSentinelCode = '/';
 
-void ExpectKeyCodes(const std::string& layout, const std::vector<KeyCase>& cases) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  if (!layout.empty()) {
-    std::string error;
-    ASSERT_TRUE(server->SetKeyboardLayout(layout, error)) << error;
+class WindowKeyboard : public WindowTest {
+ protected:
+  void ExpectKeyCodes(const std::string& layout, const std::vector<KeyCase>& cases) {
+    ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH, {.keyboard_layout = layout.c_str()});
+    ASSERT_TRUE(probe);
+    for (const KeyCase& key : cases) {
+      SCOPED_TRACE("key " + key.keys);
+      ASSERT_TRUE(probe->Key(key.keys));
+      ASSERT_TRUE(probe->Key(kSentinelKey));
+      std::vector<int> codes = key.codes;
+      codes.push_back(kSentinelCode);
+      ASSERT_TRUE(ExpectCodes(*probe, codes));
+    }
   }
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
-  ASSERT_TRUE(probe);
-  for (const KeyCase& key : cases) {
-    SCOPED_TRACE("key " + key.keys);
-    ASSERT_TRUE(probe->Key(key.keys));
-    ASSERT_TRUE(probe->Key(kSentinelKey));
-    std::vector<int> codes = key.codes;
-    codes.push_back(kSentinelCode);
-    ASSERT_TRUE(ExpectCodes(*probe, codes));
-  }
-}
+};
 
-TEST(WindowKeyboard, RealKeyEventsGiveTheBiosCodes) {
+TEST_F(WindowKeyboard, RealKeyEventsGiveTheBiosCodes) {
   ExpectKeyCodes("", {
                          {"a", {'a'}},
                          {"shift+a", {'A'}},
@@ -73,7 +71,7 @@ TEST(WindowKeyboard, RealKeyEventsGiveTheBiosCodes) {
 // Keycodes 29 and 52 are the keys a US layout calls Y and Z; a German one swaps them, its key
 // right of 0 types sharp s (225 in the PC character set), Shift+2 types a double quote and its
 // right Alt is AltGr, which types characters instead of counting as Alt.
-TEST(WindowKeyboard, AGermanLayoutTypesWhatItsKeysSay) {
+TEST_F(WindowKeyboard, AGermanLayoutTypesWhatItsKeysSay) {
   ExpectKeyCodes("de", {
                            {"29", {'z'}},
                            {"52", {'y'}},
@@ -86,10 +84,8 @@ TEST(WindowKeyboard, AGermanLayoutTypesWhatItsKeysSay) {
 }
 
 // The X server repeats a held key; every repeat reaches the program, as the BIOS stores them.
-TEST(WindowKeyboard, AHeldKeyRepeats) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+TEST_F(WindowKeyboard, AHeldKeyRepeats) {
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   constexpr int kRepeats = 4;
   ASSERT_TRUE(probe->HoldKey("a"));

@@ -10,6 +10,7 @@
 
 #include "window/probe_expectations.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ void ExpectMouse(ProgramWindow& probe, int x, int y, int buttons) {
   EXPECT_EQ(probe.ReadLine(), MouseReport(x, y, buttons));
 }
 
-TEST(WindowPointer, PositionsMapThroughTheAreaAtEveryWindowSize) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+using WindowPointer = WindowTest;
+
+TEST_F(WindowPointer, PositionsMapThroughTheAreaAtEveryWindowSize) {
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   ASSERT_TRUE(RunProbeCommand(*probe, probe::kEditScreenKey));
   const int width = probe::kEditLayout.width;
@@ -51,10 +52,8 @@ TEST(WindowPointer, PositionsMapThroughTheAreaAtEveryWindowSize) {
 }
 
 // Beside the area the position is clamped to the screen's edge.
-TEST(WindowPointer, OutsideTheAreaThePositionIsClampedToTheScreen) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+TEST_F(WindowPointer, OutsideTheAreaThePositionIsClampedToTheScreen) {
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   ASSERT_TRUE(RunProbeCommand(*probe, probe::kEditScreenKey));
   ASSERT_TRUE(probe->Resize({1100, 600}));  // the area is 800 x 600 at x 150
@@ -65,10 +64,8 @@ TEST(WindowPointer, OutsideTheAreaThePositionIsClampedToTheScreen) {
   ASSERT_NO_FATAL_FAILURE(ExpectMouse(*probe, 639, 479, 0));
 }
 
-TEST(WindowPointer, ButtonsAreReportedWhileHeld) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+TEST_F(WindowPointer, ButtonsAreReportedWhileHeld) {
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   ASSERT_TRUE(RunProbeCommand(*probe, probe::kEditScreenKey));
   Rect area = probe->Area();
@@ -100,10 +97,8 @@ bool WaitForPointerImage(const XServer& server, bool visible) {
 }
 
 // The emulated driver's arrow is the cursor; the desktop's pointer shows again off the window.
-TEST(WindowPointer, IsHiddenOverTheWindowOnEveryScreen) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+TEST_F(WindowPointer, IsHiddenOverTheWindowOnEveryScreen) {
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   ASSERT_TRUE(probe->Resize({640, 480}));
   Rect window = probe->WindowOnDesktop();
@@ -115,12 +110,12 @@ TEST(WindowPointer, IsHiddenOverTheWindowOnEveryScreen) {
     if (command != 0) {
       ASSERT_TRUE(RunProbeCommand(*probe, command));
     }
-    ASSERT_TRUE(server->RunTool(
+    ASSERT_TRUE(server_->RunTool(
         {"xdotool", "mousemove", std::to_string(desktop.x), std::to_string(desktop.y)}, error))
         << error;
-    EXPECT_TRUE(WaitForPointerImage(*server, true));
+    EXPECT_TRUE(WaitForPointerImage(*server_, true));
     ASSERT_TRUE(probe->MovePointer({320, 240}));
-    EXPECT_TRUE(WaitForPointerImage(*server, false));
+    EXPECT_TRUE(WaitForPointerImage(*server_, false));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/palette.h"
 #include "window/probe_expectations.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -26,13 +27,11 @@ std::ostream& operator<<(std::ostream& out, const ScreenCase& screen) {
 // its one-pixel line and its text must be exact.
 const std::vector<Size> kWindowSizes = {{0, 0}, {1100, 600}, {1000, 900}, {1024, 768}};
 
-class ProbeScreen : public ::testing::TestWithParam<ScreenCase> {};
+class ProbeScreen : public WindowTestWithParam<ScreenCase> {};
 
 TEST_P(ProbeScreen, FillsTheCentredAreaAtEveryWindowSize) {
   const ScreenCase& screen = GetParam();
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   if (screen.command != 0) {
     ASSERT_TRUE(RunProbeCommand(*probe, screen.command));
@@ -65,11 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  GraphicsExpectation(probe::kViewLayout, kPalette256)}),
     [](const ::testing::TestParamInfo<ScreenCase>& param_info) { return param_info.param.name; });
 
+using ProbeScreens = WindowTest;
+
 // CloseGraph brings the console back in the same window, and a screen can be opened again.
-TEST(ProbeScreens, SwitchBetweenTheConsoleAndBothGraphicsScreensInOneWindow) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+TEST_F(ProbeScreens, SwitchBetweenTheConsoleAndBothGraphicsScreensInOneWindow) {
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   Size first = probe->WindowSize();
   const std::vector<ScreenCase> sequence = {

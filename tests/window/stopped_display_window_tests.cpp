@@ -13,6 +13,7 @@
 #include "state/relief.h"
 #include "support/program_run.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -31,15 +32,15 @@ class StoppedServer {
   XServer& server_;
 };
 
-TEST(WindowStoppedDisplay, SigtermEndsTheProgramInItsMainLoop) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+using WindowStoppedDisplay = WindowTest;
+
+TEST_F(WindowStoppedDisplay, SigtermEndsTheProgramInItsMainLoop) {
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
   ASSERT_TRUE(program);
   ASSERT_TRUE(program->Key("space"));
   std::optional<int> exit_code;
   {
-    StoppedServer stopped(*server);
+    StoppedServer stopped(*server_);
     // The program keeps drawing and waiting on the display until it blocks there.
     std::this_thread::sleep_for(Milliseconds{300});
     program->Signal(SIGTERM);
@@ -48,18 +49,16 @@ TEST(WindowStoppedDisplay, SigtermEndsTheProgramInItsMainLoop) {
   EXPECT_EQ(exit_code, 0);
 }
 
-TEST(WindowStoppedDisplay, SigtermKeepsAnEditedReliefForRecovery) {
+TEST_F(WindowStoppedDisplay, SigtermKeepsAnEditedReliefForRecovery) {
   ScratchStateHome state_home;
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
   ASSERT_TRUE(program);
   ASSERT_TRUE(program->Key("space"));
   ASSERT_TRUE(program->Key("r"));
   std::this_thread::sleep_for(Milliseconds{300});
   std::optional<int> exit_code;
   {
-    StoppedServer stopped(*server);
+    StoppedServer stopped(*server_);
     std::this_thread::sleep_for(Milliseconds{300});
     program->Signal(SIGTERM);
     exit_code = program->WaitForExit(kEndAfterSignal);
@@ -74,13 +73,13 @@ TEST(WindowStoppedDisplay, SigtermKeepsAnEditedReliefForRecovery) {
   EXPECT_EQ(std::filesystem::file_size(kept[0]), ReliefFileSize);
 }
 
-TEST(WindowStoppedDisplay, SigtermEndsAStartThatWaitsForTheDisplay) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
+TEST_F(WindowStoppedDisplay, SigtermEndsAStartThatWaitsForTheDisplay) {
+  server_ = StartXServer();
+  ASSERT_TRUE(server_);
   std::optional<int> exit_code;
   {
-    StoppedServer stopped(*server);
-    ProgramWindow program(*server, VRCHOVAR_PROGRAM_PATH);
+    StoppedServer stopped(*server_);
+    ProgramWindow program(*server_, VRCHOVAR_PROGRAM_PATH);
     ASSERT_TRUE(program.Started()) << program.Error();
     std::this_thread::sleep_for(Milliseconds{1'000});
     program.Signal(SIGTERM);

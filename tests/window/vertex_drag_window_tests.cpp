@@ -19,6 +19,7 @@
 #include "window/edit_screen.h"
 #include "window/frame_comparison.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -91,13 +92,13 @@ void ExpectArrowAt(const Screenshot& picture, Point tip) {
   }
 }
 
-TEST(WindowDrag, RaisesTheAnchorOnScreenUnderTheArrowAtThePointer) {
+using WindowDrag = WindowTest;
+
+TEST_F(WindowDrag, RaisesTheAnchorOnScreenUnderTheArrowAtThePointer) {
   ExpectedDrag expected = DragOnTheScriptedHost();
   ASSERT_EQ(expected.after.width, kEditScreen.width);
 
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
   ASSERT_TRUE(program);
   ASSERT_EQ(program->WindowSize(), kEditWindow);
   ASSERT_TRUE(program->Key("space"));
@@ -122,12 +123,10 @@ TEST(WindowDrag, RaisesTheAnchorOnScreenUnderTheArrowAtThePointer) {
 
 namespace {
 
-TEST(WindowDrag, EscAfterADragKeepsTheReliefAsASaveWouldHaveWrittenIt) {
+TEST_F(WindowDrag, EscAfterADragKeepsTheReliefAsASaveWouldHaveWrittenIt) {
   const ExpectedDrag expected = DragOnTheScriptedHost();
   ScratchStateHome state_home;
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
   ASSERT_TRUE(program);
   ASSERT_TRUE(program->Key("space"));
   ASSERT_TRUE(program->PointAt(kAway, kEditScreen));

@@ -132,7 +132,8 @@ void SavePictureOfFailure(const Screenshot& picture, const std::string& label);
 
 // The X server of a test with a desktop of this size; nullptr and a test failure when it cannot
 // be started.
-std::unique_ptr<XServer> StartXServer(Size desktop = {1280, 1024});
+inline constexpr Size kDefaultDesktop{1280, 1024};
+std::unique_ptr<XServer> StartXServer(Size desktop = kDefaultDesktop);
 // Starts the window manager on the server; nullptr and a test failure when it cannot be started.
 std::unique_ptr<WindowManager> StartWindowManager(const XServer& server);
 // Starts the program on the server and waits for its window; nullptr and a test failure when it

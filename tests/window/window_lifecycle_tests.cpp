@@ -14,6 +14,7 @@
 
 #include "window/probe_expectations.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -27,12 +28,10 @@ std::ostream& operator<<(std::ostream& out, const FirstSizeCase& size) {
   return out << "desktop " << size.desktop;
 }
 
-class WindowFirstSize : public ::testing::TestWithParam<FirstSizeCase> {};
+class WindowFirstSize : public WindowTestWithParam<FirstSizeCase> {};
 
 TEST_P(WindowFirstSize, IsTheLargestMultipleOf640x480OrElseTheLargest4By3SizeThatFits) {
-  std::unique_ptr<XServer> server = StartXServer(GetParam().desktop);
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH, {.desktop = GetParam().desktop});
   ASSERT_TRUE(probe);
   EXPECT_EQ(probe->WindowSize(), GetParam().window);
   EXPECT_EQ(probe->MinimumSize(), GetParam().minimum);
@@ -63,13 +62,11 @@ std::ostream& operator<<(std::ostream& out, const EndingCase& ending) {
   return out << ending.name;
 }
 
-class WindowEnding : public ::testing::TestWithParam<EndingCase> {};
+class WindowEnding : public WindowTestWithParam<EndingCase> {};
 
 TEST_P(WindowEnding, EndsTheProgramWithExitCodeZero) {
   const EndingCase& ending = GetParam();
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   if (ending.screen_command != 0) {
     ASSERT_TRUE(RunProbeCommand(*probe, ending.screen_command));
@@ -98,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"SigintOnTheViewScreen", Ending::Sigint, probe::kViewScreenKey}),
     [](const ::testing::TestParamInfo<EndingCase>& param_info) { return param_info.param.name; });
 
-TEST(ProbeEsc, IsReportedAndEndsTheProbeWithExitCodeZero) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+using ProbeEsc = WindowTest;
+
+TEST_F(ProbeEsc, IsReportedAndEndsTheProbeWithExitCodeZero) {
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   ASSERT_TRUE(probe->Key("Escape"));
   EXPECT_TRUE(ExpectCodes(*probe, {27}));
@@ -131,10 +128,10 @@ std::optional<Size> WaitForPng(const std::filesystem::path& path) {
   }
 }
 
-TEST(WindowScreenshot, CtrlF5WritesTheNextNumberedPngOfTheScreenAndNeverReachesTheProgram) {
-  std::unique_ptr<XServer> server = StartXServer();
-  ASSERT_TRUE(server);
-  std::unique_ptr<ProgramWindow> probe = LaunchProgram(*server, VRCHOVAR_PROBE_PATH);
+using WindowScreenshot = WindowTest;
+
+TEST_F(WindowScreenshot, CtrlF5WritesTheNextNumberedPngOfTheScreenAndNeverReachesTheProgram) {
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
   ASSERT_TRUE(probe);
   const std::filesystem::path& directory = probe->WorkingDirectory();
 

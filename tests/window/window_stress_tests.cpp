@@ -15,6 +15,7 @@
 #include "window/frame_comparison.h"
 #include "window/other_window.h"
 #include "window/window_harness.h"
+#include "window/window_test.h"
 
 namespace {
 
@@ -122,18 +123,15 @@ void StressAndRelease(XServer& server, ProgramWindow& program, Stress stress) {
   }
 }
 
-class WindowUnderStress : public ::testing::TestWithParam<StressCase> {};
+class WindowUnderStress : public WindowTestWithParam<StressCase> {};
 
 TEST_P(WindowUnderStress, DuringADragLeavesNoButtonHeldAndNothingHalfDrawn) {
   const StressCase& stress = GetParam();
   ExpectedFrames expected = OnTheScriptedHost(stress);
   ASSERT_EQ(expected.later.width, kEditScreen.width);
 
-  std::unique_ptr<XServer> server = StartXServer(kDesktop);
-  ASSERT_TRUE(server);
-  std::unique_ptr<WindowManager> window_manager = StartWindowManager(*server);
-  ASSERT_TRUE(window_manager);
-  std::unique_ptr<ProgramWindow> program = LaunchProgram(*server, VRCHOVAR_PROGRAM_PATH);
+  ProgramWindow* program =
+      Launch(VRCHOVAR_PROGRAM_PATH, {.desktop = kDesktop, .window_manager = true});
   ASSERT_TRUE(program);
   ASSERT_EQ(program->WindowSize(), kEditWindow);
   ASSERT_LT(program->WindowOnDesktop().x + kEditWindow.width + 100, kDesktop.width);
@@ -142,7 +140,7 @@ TEST_P(WindowUnderStress, DuringADragLeavesNoButtonHeldAndNothingHalfDrawn) {
 
   ASSERT_TRUE(PressAndMove(*program, kPress, kDragged));
   ASSERT_TRUE(WaitForFrame(*program, expected.dragged, "dragged"));
-  ASSERT_NO_FATAL_FAILURE(StressAndRelease(*server, *program, stress.stress));
+  ASSERT_NO_FATAL_FAILURE(StressAndRelease(*server_, *program, stress.stress));
   ASSERT_TRUE(WaitForFrame(*program, expected.released, "released"));
 
   ASSERT_TRUE(program->PointAt(kMoveFrom, kEditScreen));
