@@ -62,8 +62,8 @@ class EditingKeyRun : public ::testing::TestWithParam<std::tuple<EditingKey, boo
   ScriptedHost host;
   Relief before;
   Relief after;
-  ViewAtKey viewBefore;
-  ViewAtKey viewAfter;
+  ViewAtKey view_before;
+  ViewAtKey view_after;
   int redraws = 0;
 };
 
@@ -74,7 +74,7 @@ TEST_P(EditingKeyRun, ActsOnTheReliefAndRedrawsOnceWithTheViewUnchanged) {
   host.Check([this] {
     Pattern(TheRelief);
     before = TheRelief;
-    viewBefore = CurrentView();
+    view_before = CurrentView();
     SetGraphObserver([this](const GraphCall& call) {
       if (call.kind == GraphCall::Kind::ClearDevice) ++redraws;
     });
@@ -82,7 +82,7 @@ TEST_P(EditingKeyRun, ActsOnTheReliefAndRedrawsOnceWithTheViewUnchanged) {
   key.type(host);
   host.Wait(300).Check([this] {
     after = TheRelief;
-    viewAfter = CurrentView();
+    view_after = CurrentView();
   });
   host.Key(Key::Escape);
   ASSERT_EQ(RunProgram(host), 0);
@@ -107,9 +107,9 @@ TEST_P(EditingKeyRun, ActsOnTheReliefAndRedrawsOnceWithTheViewUnchanged) {
     EXPECT_EQ(changed, 1764);
   }
   EXPECT_EQ(redraws, key.effect == Effect::Nothing ? 0 : 1);
-  EXPECT_EQ(viewAfter.originX, viewBefore.originX);
-  EXPECT_EQ(viewAfter.originY, viewBefore.originY);
-  EXPECT_EQ(viewAfter.scale, viewBefore.scale);
+  EXPECT_EQ(view_after.originX, view_before.originX);
+  EXPECT_EQ(view_after.originY, view_before.originY);
+  EXPECT_EQ(view_after.scale, view_before.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(, EditingKeyRun,

@@ -52,9 +52,9 @@ constexpr std::array<int, 12> kKeyLineY = {90,  102, 114, 126, 138, 150,
 struct Drawn {
   GraphCall::Kind kind;
   int x1, y1, x2, y2;
-  uint16_t colour, fillColour;
+  uint16_t colour, fill_colour;
   std::string text;
-  uint64_t timeUs;
+  uint64_t time_us;
 };
 
 // Records what reaches the screen, with the time of each call.
@@ -93,11 +93,11 @@ class HelpOverlay : public ::testing::Test {
 
 struct Layout {
   const char* name;
-  bool viewScreen;
+  bool view_screen;
   bool viewMode;
-  std::array<int, 4> firstBar, lastBar;
-  int titleX, titleY;
-  int lineX, lineShift;
+  std::array<int, 4> first_bar, last_bar;
+  int title_x, title_y;
+  int line_x, line_shift;
 };
 
 void PrintTo(const Layout& layout, std::ostream* out) {
@@ -116,7 +116,7 @@ class HelpOverlayLayout : public HelpOverlay, public ::testing::WithParamInterfa
 
 TEST_P(HelpOverlayLayout, GrowsTheBoxFromItsMiddleAndWritesTheTextAtItsPlaces) {
   const Layout& layout = GetParam();
-  layout.viewScreen ? OpenViewModeScreen() : OpenEditModeScreen();
+  layout.view_screen ? OpenViewModeScreen() : OpenEditModeScreen();
   host.Text(" ");
   DrawingLog log;
   ShowHelp(layout.viewMode);
@@ -124,11 +124,11 @@ TEST_P(HelpOverlayLayout, GrowsTheBoxFromItsMiddleAndWritesTheTextAtItsPlaces) {
   const std::vector<Drawn> bars = log.Of(GraphCall::Kind::Bar);
   ASSERT_EQ(bars.size(), 200u);
   EXPECT_EQ((std::array{bars.front().x1, bars.front().y1, bars.front().x2, bars.front().y2}),
-            layout.firstBar);
+            layout.first_bar);
   EXPECT_EQ((std::array{bars.back().x1, bars.back().y1, bars.back().x2, bars.back().y2}),
-            layout.lastBar);
+            layout.last_bar);
   for (size_t i = 1; i < bars.size(); ++i) {
-    EXPECT_EQ(bars[i].fillColour, 7);
+    EXPECT_EQ(bars[i].fill_colour, 7);
     EXPECT_TRUE(bars[i].x1 <= bars[i - 1].x1 && bars[i].y1 <= bars[i - 1].y1 &&
                 bars[i].x2 >= bars[i - 1].x2 && bars[i].y2 >= bars[i - 1].y2)
         << "bar " << i + 1 << " does not cover the one before";
@@ -137,13 +137,13 @@ TEST_P(HelpOverlayLayout, GrowsTheBoxFromItsMiddleAndWritesTheTextAtItsPlaces) {
   const std::vector<Drawn> texts = log.Of(GraphCall::Kind::OutText);
   ASSERT_EQ(texts.size(), 13u);
   EXPECT_EQ(texts[0].text, "Napoveda");
-  EXPECT_EQ(texts[0].x1, layout.titleX);
-  EXPECT_EQ(texts[0].y1, layout.titleY);
+  EXPECT_EQ(texts[0].x1, layout.title_x);
+  EXPECT_EQ(texts[0].y1, layout.title_y);
   for (size_t line = 0; line < kKeyLines.size(); ++line) {
     const Drawn& text = texts[line + 1];
     EXPECT_EQ(text.text, kKeyLines[line]) << "line " << line + 1;
-    EXPECT_EQ(text.x1, layout.lineX) << "line " << line + 1;
-    EXPECT_EQ(text.y1, kKeyLineY[line] + layout.lineShift) << "line " << line + 1;
+    EXPECT_EQ(text.x1, layout.line_x) << "line " << line + 1;
+    EXPECT_EQ(text.y1, kKeyLineY[line] + layout.line_shift) << "line " << line + 1;
   }
   for (const Drawn& text : texts) EXPECT_EQ(text.colour, 0) << text.text;
 }
@@ -215,7 +215,7 @@ TEST_F(HelpOverlay, WaitsAMillisecondAfterEveryBar) {
   const std::vector<Drawn> bars = log.Of(GraphCall::Kind::Bar);
   ASSERT_EQ(bars.size(), 200u);
   for (size_t i = 1; i < bars.size(); ++i) {
-    EXPECT_GE(bars[i].timeUs - bars[i - 1].timeUs, 1000u) << "bar " << i + 1;
+    EXPECT_GE(bars[i].time_us - bars[i - 1].time_us, 1000u) << "bar " << i + 1;
   }
 }
 
@@ -239,13 +239,13 @@ class HelpKey : public ::testing::Test {
 };
 
 TEST_F(HelpKey, ClosingWithAnArrowKeyPansInTheNextPassAndTheRedrawRemovesTheBox) {
-  uint8_t boxCorner = 255;
+  uint8_t box_corner = 255;
   uint8_t afterwards = 255;
-  host.Text("h").Wait(500).Check([&] { boxCorner = host.LastFrame().At(119, 49); });
+  host.Text("h").Wait(500).Check([&] { box_corner = host.LastFrame().At(119, 49); });
   host.Key(Key::Up).Wait(200).Check([&] { afterwards = host.LastFrame().At(119, 49); });
   host.Key(Key::Escape);
   EXPECT_EQ(RunProgram(host), 0);
-  EXPECT_EQ(boxCorner, 7);
+  EXPECT_EQ(box_corner, 7);
   EXPECT_EQ(afterwards, 0);
   EXPECT_EQ(OriginY, 250 - 15);
   EXPECT_EQ(OriginX, 599);
@@ -255,7 +255,7 @@ struct HelpMode {
   const char* name;
   bool viewMode;
   int width;
-  int firstLineY;
+  int first_line_y;
 };
 
 void PrintTo(const HelpMode& mode, std::ostream* out) {
@@ -269,19 +269,19 @@ TEST_P(HelpKeyInMode, ShowsTheHelpWithTheCursorStillShown) {
   if (mode.viewMode) host.Key(Key::Enter);
   host.MoveMouse(mode.width / 2, 200);
   std::vector<Drawn> texts;
-  bool cursorShown = false;
-  bool cursorOnTheBox = false;
+  bool cursor_shown = false;
+  bool cursor_on_the_box = false;
   std::unique_ptr<DrawingLog> log;
   host.Check([&] { log = std::make_unique<DrawingLog>(); });
   host.Text("h").Wait(500).Check([&] {
     texts = log->Of(GraphCall::Kind::OutText);
-    cursorShown = mousedrv::CursorVisible();
+    cursor_shown = mousedrv::CursorVisible();
     const CapturedFrame& frame = host.LastFrame();
     const machine::Screen& screen = *machine::GraphicsScreen();
     for (int y = 200; y < 216; ++y) {
       for (int x = mode.width / 2; x < mode.width / 2 + 16; ++x) {
         const uint8_t drawn = screen.At(x, y);
-        if (drawn == 7 && frame.At(x, y) != 7) cursorOnTheBox = true;
+        if (drawn == 7 && frame.At(x, y) != 7) cursor_on_the_box = true;
       }
     }
     log.reset();
@@ -289,9 +289,9 @@ TEST_P(HelpKeyInMode, ShowsTheHelpWithTheCursorStillShown) {
   host.Text(" ").Key(Key::Escape);
   EXPECT_EQ(RunProgram(host), 0);
   ASSERT_EQ(texts.size(), 13u);
-  EXPECT_EQ(texts[1].y1, mode.firstLineY);
-  EXPECT_TRUE(cursorShown);
-  EXPECT_TRUE(cursorOnTheBox);
+  EXPECT_EQ(texts[1].y1, mode.first_line_y);
+  EXPECT_TRUE(cursor_shown);
+  EXPECT_TRUE(cursor_on_the_box);
 }
 
 constexpr HelpMode kHelpModes[] = {

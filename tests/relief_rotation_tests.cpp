@@ -32,8 +32,8 @@ void ExpectSameHeights(const Relief& actual, const Relief& expected) {
 
 struct CornerMove {
   char direction;
-  int fromRow, fromColumn;
-  int toRow, toColumn;
+  int from_row, from_column;
+  int to_row, to_column;
 };
 
 constexpr CornerMove kCornerMoves[] = {
@@ -46,8 +46,8 @@ TEST(ReliefRotation, MovesTheFourCornersAsTheTableSaysBothWays) {
   for (const CornerMove& move : kCornerMoves) {
     Relief relief = before;
     RotateRelief(relief, move.direction);
-    EXPECT_EQ(relief(move.toRow, move.toColumn).H, before(move.fromRow, move.fromColumn).H)
-        << move.direction << " from row " << move.fromRow << ", column " << move.fromColumn;
+    EXPECT_EQ(relief(move.to_row, move.to_column).H, before(move.from_row, move.from_column).H)
+        << move.direction << " from row " << move.from_row << ", column " << move.from_column;
   }
 }
 

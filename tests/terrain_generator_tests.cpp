@@ -19,16 +19,16 @@ namespace {
 // The results of the parameter draws. The generator also draws Random(0) before each of the first
 // four; those always give 0.
 struct ParameterDraws {
-  uint16_t rowFreq = 0;
-  uint16_t colFreq = 0;
-  uint16_t rowPhase = 0;
-  uint16_t colPhase = 0;
-  uint16_t diagSign = 0;
+  uint16_t row_freq = 0;
+  uint16_t col_freq = 0;
+  uint16_t row_phase = 0;
+  uint16_t col_phase = 0;
+  uint16_t diag_sign = 0;
   uint16_t amplitude = 0;
-  uint16_t noiseRange = 0;
-  uint16_t floorRange = 0;
-  uint16_t offsetBelow = 0;  // the Random(10) subtracted
-  uint16_t offsetAbove = 0;  // the Random(20) added
+  uint16_t noise_range = 0;
+  uint16_t floor_range = 0;
+  uint16_t offset_below = 0;  // the Random(10) subtracted
+  uint16_t offset_above = 0;  // the Random(20) added
 };
 
 constexpr std::array<uint16_t, 14> kParameterRanges = {0, 3, 0, 3, 0, 3, 0, 3, 2, 20, 8, 4, 10, 20};
@@ -46,7 +46,7 @@ constexpr ParameterDraws kTallWaves = {1, 2, 1, 2, 1, 19, 7, 0, 0, 19};
 
 // What one vertex drew after the parameters: its noise, and whether a replacement followed.
 struct VertexDraws {
-  int noiseDraws = 0;
+  int noise_draws = 0;
   bool replaced = false;
 };
 
@@ -65,8 +65,8 @@ class ScriptedDraws {
  public:
   ScriptedDraws(const ParameterDraws& p, uint16_t noise, uint16_t replacement)
       : results_(ResultsInOrder(p)),
-        noiseRange_(static_cast<uint16_t>(p.noiseRange + 1)),
-        floorRange_(static_cast<uint16_t>(p.floorRange + 2)),
+        noiseRange_(static_cast<uint16_t>(p.noise_range + 1)),
+        floorRange_(static_cast<uint16_t>(p.floor_range + 2)),
         noise_(noise),
         replacement_(replacement) {
     EXPECT_NE(noiseRange_, floorRange_);
@@ -87,7 +87,7 @@ class ScriptedDraws {
     for (int c = 2; c <= 43; ++c) {
       for (int r = 2; r <= 43; ++r) {
         if (next < ranges_.size() && ranges_[next] == noiseRange_) {
-          vertices(r, c).noiseDraws = 1;
+          vertices(r, c).noise_draws = 1;
           ++next;
         }
         if (next < ranges_.size() && ranges_[next] == floorRange_) {
@@ -103,8 +103,8 @@ class ScriptedDraws {
  private:
   static std::array<uint16_t, 14> ResultsInOrder(const ParameterDraws& p) {
     // clang-format off
-    return {0, p.rowFreq, 0, p.colFreq, 0, p.rowPhase, 0, p.colPhase,
-            p.diagSign, p.amplitude, p.noiseRange, p.floorRange, p.offsetBelow, p.offsetAbove};
+    return {0, p.row_freq, 0, p.col_freq, 0, p.row_phase, 0, p.col_phase,
+            p.diag_sign, p.amplitude, p.noise_range, p.floor_range, p.offset_below, p.offset_above};
     // clang-format on
   }
 
@@ -153,7 +153,7 @@ TEST(TerrainGenerator, DrawsTheParametersInOrderThenOneNoisePerVertexAndOneMoreP
   const auto vertices = draws.PerVertex();
   for (int c = 2; c <= 43; ++c) {
     for (int r = 2; r <= 43; ++r) {
-      EXPECT_EQ(vertices(r, c).noiseDraws, 1) << "row " << r << ", column " << c;
+      EXPECT_EQ(vertices(r, c).noise_draws, 1) << "row " << r << ", column " << c;
       if (vertices(r, c).replaced) {
         ++replacements;
         EXPECT_EQ(relief(r, c).H, draws.Replacement()) << "row " << r << ", column " << c;

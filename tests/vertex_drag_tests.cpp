@@ -139,17 +139,17 @@ class MouseStep : public ::testing::Test {
 
 TEST_F(MouseStep, RaisesThePickedHeightByTheUpwardMovementAndDrawsItScaleTimesHigher) {
   uint8_t peak = 255;
-  uint8_t abovePeak = 255;
+  uint8_t above_peak = 255;
   Drag(kBackX, kBaseY, 0, -10).Check([&] {
     peak = host.LastFrame().At(kBackX, kBaseY - 30);
-    abovePeak = host.LastFrame().At(kBackX, kBaseY - 31);
+    above_peak = host.LastFrame().At(kBackX, kBaseY - 31);
   });
   Finish();
   EXPECT_EQ(TheRelief(30, 43).H, 10);
   EXPECT_EQ(TheRelief(30, 43).X, kBackX);
   EXPECT_EQ(TheRelief(30, 43).Y, kBaseY - 30);
   EXPECT_EQ(peak, 2);
-  EXPECT_EQ(abovePeak, 0);
+  EXPECT_EQ(above_peak, 0);
 }
 
 TEST_F(MouseStep, MovesTheOriginWithTheAnchorAndLeavesTheRestOfThePictureInPlace) {
