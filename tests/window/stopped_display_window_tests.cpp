@@ -6,7 +6,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +34,29 @@ class StoppedServer {
  private:
   XServer& server_;
 };
+
+// Whether the process has a handler of its own for the signal, from its status in /proc.
+bool Catches(pid_t pid, int signal_number) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (!line.starts_with("SigCgt:")) continue;
+    const uint64_t caught = std::stoull(line.substr(7), nullptr, 16);
+    return (caught >> (signal_number - 1) & 1) != 0;
+  }
+  return false;
+}
+
+// Waits, bounded, until a starting program has its handler for the signal in place: before that
+// the signal would end it as it ends any process.
+bool WaitUntilCatching(pid_t pid, int signal_number) {
+  const auto deadline = std::chrono::steady_clock::now() + kWindowTimeout;
+  while (!Catches(pid, signal_number)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Milliseconds{20});
+  }
+  return true;
+}
 
 using WindowStoppedDisplay = WindowTest;
 
@@ -81,7 +107,9 @@ TEST_F(WindowStoppedDisplay, SigtermEndsAStartThatWaitsForTheDisplay) {
     StoppedServer stopped(*server_);
     ProgramWindow program(*server_, VRCHOVAR_PROGRAM_PATH);
     ASSERT_TRUE(program.Started()) << program.Error();
-    std::this_thread::sleep_for(Milliseconds{1'000});
+    ASSERT_TRUE(WaitUntilCatching(program.ProcessId(), SIGTERM));
+    // On to its wait for the stopped display.
+    std::this_thread::sleep_for(Milliseconds{500});
     program.Signal(SIGTERM);
     exit_code = program.WaitForExit(kEndAfterSignal);
   }

@@ -53,6 +53,7 @@ class ProgramWindow {
   ProgramWindow& operator=(const ProgramWindow&) = delete;
 
   bool Started() const { return process_ && process_->Started(); }
+  pid_t ProcessId() const { return process_ ? process_->Pid() : -1; }
   const std::string& Error() const { return error_; }
   const std::filesystem::path& WorkingDirectory() const { return working_directory_; }
 
