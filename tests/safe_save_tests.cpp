@@ -42,16 +42,17 @@ int16_t SaveBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
   return IOResult();
 }
 
-// Runs the action in a child process as the user nobody; its exit code, or -1 when the child
-// could not become that user.
+// Runs the action in a child process as the user nobody; its exit code, or -1 when there is no
+// child process or it could not become that user.
 int AsNobody(const std::function<int()>& action) {
   const pid_t child = fork();
+  if (child < 0) return -1;
   if (child == 0) {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(255);
     _exit(action());
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  if (waitpid(child, &status, 0) != child) return -1;
   if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
   return WEXITSTATUS(status);
 }
