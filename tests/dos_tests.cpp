@@ -1,7 +1,7 @@
 // DOS services: the directory search's filter and order, far pointers, and interrupts other than
-// the mouse driver's.
+// the mouse driver's. What the search makes of FIFOs, links and names that differ only in case is
+// in posix_file_tests.cpp.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -34,18 +34,13 @@ std::vector<std::string> Scan(std::string_view pattern) {
 
 TEST(FindFirst, ListsOnlyRegularFilesWithTheExtensionInAnyCaseInNameOrder) {
   ScratchDirectory directory;
-  for (const char* name : {"zeta.rds", "Alpha.RDS", "beta.Rds", "alpha.rds", "two.dots.rds",
-                           ".hidden.rds", "notes.txt", "rds", "x.rdsx", "xrds"}) {
+  for (const char* name : {"zeta.rds", "Alpha.RDS", "beta.Rds", "two.dots.rds", ".hidden.rds",
+                           "notes.txt", "rds", "x.rdsx", "xrds"}) {
     MakeFile(name);
   }
   std::filesystem::create_directory("folder.rds");
-  ASSERT_EQ(mkfifo("pipe.rds", 0644), 0);
-  std::filesystem::create_symlink("zeta.rds", "link.rds");
-  std::filesystem::create_symlink("gone.rds", "dangling.rds");
-  std::filesystem::create_symlink("folder.rds", "linkdir.rds");
 
-  const std::vector<std::string> expected = {"Alpha.RDS", "alpha.rds",    "beta.Rds",
-                                             "link.rds",  "two.dots.rds", "zeta.rds"};
+  const std::vector<std::string> expected = {"Alpha.RDS", "beta.Rds", "two.dots.rds", "zeta.rds"};
   EXPECT_EQ(Scan("*.rds"), expected);
   EXPECT_EQ(Scan("*.RDS"), expected);
   EXPECT_EQ(Scan("*.txt"), std::vector<std::string>{"notes.txt"});

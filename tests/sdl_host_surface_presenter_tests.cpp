@@ -18,7 +18,7 @@ namespace {
 class SurfacePresenterTest : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window_ = SDL_CreateWindow("surface presenter test", 0, 0, 400, 300, 0);
     ASSERT_NE(window_, nullptr) << SDL_GetError();

@@ -71,7 +71,7 @@ int RunProgram(ScriptedHost& host) {
     }
     std::filesystem::path png = std::filesystem::temp_directory_path() / (name + ".png");
     if (host.LastFrame().WritePng(png.string())) {
-      std::printf("last frame of the failed run: %s\n", png.c_str());
+      std::printf("last frame of the failed run: %s\n", png.string().c_str());
     }
   }
   return exit_code;

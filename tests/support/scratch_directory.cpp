@@ -2,11 +2,20 @@
 #include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdio>
+#include <random>
+
+// Without mkdtemp, which Windows lacks: a random name, made only if no directory has it yet.
 TemporaryDirectory::TemporaryDirectory(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%06x", random() & 0xFFFFFFu);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / (prefix + suffix);
+    std::error_code error;
+    if (std::filesystem::create_directory(path, error)) path_ = path;
+  }
 }
 
 TemporaryDirectory::~TemporaryDirectory() {
