@@ -51,7 +51,9 @@ void SurfacePresenter::Present() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!HasWholeWordPixels(surface)) return;
   // A new surface (the window was resized) holds nothing of the last present.
-  Paint(surface, kept_.AllChanged() || surface != painted_surface_);
+  const bool new_surface = surface != painted_surface_ || surface->w != painted_size_.width ||
+                           surface->h != painted_size_.height;
+  Paint(surface, kept_.AllChanged() || new_surface);
 }
 
 void SurfacePresenter::PresentAll() {
@@ -76,6 +78,7 @@ void SurfacePresenter::Paint(SDL_Surface* surface, bool whole) {
   }
   kept_.ClearChanges();
   painted_surface_ = surface;
+  painted_size_ = {surface->w, surface->h};
 }
 
 // Paints the area rows that show changed frame rows (all of them and the black border when

@@ -41,7 +41,9 @@ class SurfacePresenter final : public Presenter {
 
   SDL_Window* window_;
   FrameCopy kept_;  // its changes: the frame rows changed since the last present
+  // The surface last painted and its size: a resized window's new surface may reuse the address.
   SDL_Surface* painted_surface_ = nullptr;
+  display_area::Size painted_size_;
   std::optional<frame_scaler::Scaler> scaler_;
   frame_scaler::Colours colours_{};
 };
