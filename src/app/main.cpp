@@ -11,6 +11,7 @@
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_host_end_signals.h"
 #include "host/sdl/sdl_host_streams.h"
+#include "host/standard_error.h"
 #include "host/start_place.h"
 #include "platform/recovery.h"
 #include "platform/terminal_text.h"
@@ -61,6 +62,7 @@ int RunEditor(const std::string& argument) {
 
 int main(int argc, char** argv) {
   sdl_host::MakeStandardStreamsSafe();
+  KeepStandardError();
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.command) return UsageError(parsed.error);

@@ -29,6 +29,10 @@ struct Status {
   uint32_t links = 1;  // the names the file has
 };
 
+// How many leading characters of a path name its folder, the last separator included (0 for a
+// bare name).
+size_t FolderLength(const std::string& path);
+
 // The status of the named file, links followed; ENOENT when there is none.
 int StatusOf(const std::string& path, Status& status);
 // The status of an open file.
@@ -79,6 +83,8 @@ int FlushFolder(const std::string& folder);
 // ~/.local/state; "" when neither that nor the home folder is known.
 std::string UserStateFolder();
 
+// Whether an error code says that the disk (or the user's share of it) is full.
+bool IsDiskFull(int host_error);
 // The host's words for an error code.
 std::string ErrorText(int host_error);
 

@@ -15,11 +15,6 @@
 namespace file_system {
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 Kind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return Kind::Regular;
   if (S_ISDIR(mode)) return Kind::Directory;
@@ -55,6 +50,11 @@ bool HasNoHardLinks(int error) {
 }
 
 }  // namespace
+
+size_t FolderLength(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
 
 int StatusOf(const std::string& path, Status& status) {
   struct stat info;
@@ -96,7 +96,7 @@ int OpenForWriting(const std::string& path, Handle& handle) {
 // The lock marks the file as in use for as long as the descriptor is open.
 int CreateTemporaryBeside(const std::string& target, const Status* replaced, Handle& handle,
                           std::string& temporary) {
-  temporary = FolderOf(target) + std::string(kTemporaryPrefix) + "XXXXXX";
+  temporary = target.substr(0, FolderLength(target)) + std::string(kTemporaryPrefix) + "XXXXXX";
   handle = mkostemp(temporary.data(), O_CLOEXEC);
   if (handle < 0) return errno;
   flock(handle, LOCK_EX | LOCK_NB);
@@ -208,6 +208,10 @@ std::string UserStateFolder() {
   const char* home = getenv("HOME");
   if (home == nullptr || home[0] == '\0') return "";
   return std::string(home) + "/.local/state";
+}
+
+bool IsDiskFull(int host_error) {
+  return host_error == ENOSPC || host_error == EDQUOT;
 }
 
 std::string ErrorText(int host_error) {

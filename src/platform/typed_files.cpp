@@ -61,13 +61,11 @@ bool ErrorPending() {
 }
 
 std::string DirectoryPart(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return path.substr(0, file_system::FolderLength(path));
 }
 
 std::string BasePart(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return path.substr(file_system::FolderLength(path));
 }
 
 bool DirectoryExists(const std::string& path) {
@@ -84,6 +82,7 @@ bool ValidName(const std::string& name) {
 }
 
 int DosCode(int host_error, Step step, const std::string& name) {
+  if (file_system::IsDiskFull(host_error) || host_error == EFBIG) return kDiskWriteError;
   switch (host_error) {
     case ENOENT:
       // A missing file is "file not found" only where its directory exists; creating a file fails
@@ -104,10 +103,6 @@ int DosCode(int host_error, Step step, const std::string& name) {
     case ETXTBSY:
     case EBADF:
       return kAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kDiskWriteError;
     default:
       break;
   }
