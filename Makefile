@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CALLER_DIR := $(or $(PWD),$(CURDIR))
 
 .PHONY: run build test bench fuzz soak install uninstall screenshots samples deps format clean \
-	web web-serve web-bench
+	web web-serve web-bench windows windows-test
 
 # What each command needs (scripts/install-deps names the sets): building and running only the run
 # set, the test, bench and fuzz commands add their own.
@@ -33,6 +33,26 @@ test:
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	ctest --preset test -j $(JOBS)
+	$(MAKE) windows-test
+
+# The Windows executable and its zip, cross-built with mingw-w64 (README, "Windows").
+windows:
+	@scripts/install-deps windows
+	scripts/build-windows-deps
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+# The tests cross-built for Windows and run under wine (part of make test); the real-window test
+# under wine and the showcase it is compared with are programs of this machine, built with the
+# tests of make test.
+windows-test:
+	@scripts/install-deps windows test
+	scripts/build-windows-deps
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS) --target vrchovar_wine_window_tests vrchovar_showcase
+	cmake --preset windows-test
+	cmake --build --preset windows-test -j $(JOBS)
+	ctest --preset windows-test -j $(JOBS)
 
 bench:
 	@scripts/install-deps run bench

@@ -6,13 +6,11 @@
 # PC's triangles (codes 30, 31) and double box lines as such where Uni2 substitutes arrows and
 # single lines; then Uni2 for the few letters FullGreek lacks.
 
-find_package(ZLIB REQUIRED)
-
 set(VRCHOVAR_CONSOLE_FONT_DIRS /usr/share/consolefonts /usr/local/share/consolefonts)
 set(VRCHOVAR_HERSHEY_FONT_DIRS /usr/share/hershey-fonts /usr/local/share/hershey-fonts)
 
 function(vrchovar_find_font variable name directories package)
-  find_file(${variable} ${name} PATHS ${directories} NO_DEFAULT_PATH)
+  find_file(${variable} ${name} PATHS ${directories} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT ${variable})
     message(FATAL_ERROR "${name} not found: install ${package} (scripts/install-deps)")
   endif()
@@ -29,12 +27,22 @@ vrchovar_find_font(VRCHOVAR_FONT_CONSOLE_FALLBACK Uni2-VGA16.psf.gz "${VRCHOVAR_
 vrchovar_find_font(VRCHOVAR_FONT_STROKED rowmans.jhf "${VRCHOVAR_HERSHEY_FONT_DIRS}"
                    hershey-fonts-data)
 
-add_executable(vrchovar_fontgen
-  tools/fontgen/main.cpp tools/fontgen/cp437.cpp tools/fontgen/psf_font.cpp
-  tools/fontgen/jhf_font.cpp)
-target_include_directories(vrchovar_fontgen PRIVATE src)
-target_compile_options(vrchovar_fontgen PRIVATE ${VRCHOVAR_WARNINGS})
-target_link_libraries(vrchovar_fontgen PRIVATE ZLIB::ZLIB)
+# The generator runs on the build machine, also when the program is cross-built.
+if(CMAKE_CROSSCOMPILING)
+  include(ExternalProject)
+  set(VRCHOVAR_HOST_FONTGEN ${CMAKE_BINARY_DIR}/host-fontgen/vrchovar_fontgen)
+  ExternalProject_Add(vrchovar_host_fontgen
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/fontgen
+    BINARY_DIR ${CMAKE_BINARY_DIR}/host-fontgen
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${VRCHOVAR_HOST_FONTGEN})
+  add_executable(vrchovar_fontgen IMPORTED)
+  set_target_properties(vrchovar_fontgen PROPERTIES IMPORTED_LOCATION ${VRCHOVAR_HOST_FONTGEN})
+  add_dependencies(vrchovar_fontgen vrchovar_host_fontgen)
+else()
+  add_subdirectory(tools/fontgen)
+endif()
 
 set(VRCHOVAR_FONT_OUTPUT ${CMAKE_BINARY_DIR}/generated/fonts_generated.cpp)
 add_custom_command(

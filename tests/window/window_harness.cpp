@@ -40,7 +40,31 @@ std::optional<unsigned long> WindowPid(Display* connection, Window window) {
   return pid;
 }
 
-// The first mapped window below `parent` whose _NET_WM_PID is pid, or 0.
+// The parent of a process, from /proc; 0 when it is gone.
+unsigned long ParentOf(unsigned long pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The name in parentheses may hold spaces; the state and the parent follow the last ")".
+  const size_t end_of_name = line.rfind(')');
+  if (end_of_name == std::string::npos) return 0;
+  std::istringstream fields(line.substr(end_of_name + 1));
+  char state = 0;
+  unsigned long parent = 0;
+  fields >> state >> parent;
+  return parent;
+}
+
+// The process itself or one it started: a program run through a loader (wine) draws its window
+// from a child process.
+bool IsOrDescendsFrom(unsigned long pid, unsigned long ancestor) {
+  for (int depth = 0; pid > 1 && depth < 16; ++depth, pid = ParentOf(pid)) {
+    if (pid == ancestor) return true;
+  }
+  return false;
+}
+
+// The first mapped window below `parent` whose _NET_WM_PID is pid or a process it started, or 0.
 Window FindWindowOfPid(Display* connection, Window parent, unsigned long pid) {
   Window root = 0;
   Window parent_of_parent = 0;
@@ -50,7 +74,8 @@ Window FindWindowOfPid(Display* connection, Window parent, unsigned long pid) {
   Window found = 0;
   for (unsigned int i = 0; i < count && found == 0; ++i) {
     XWindowAttributes attributes;
-    if (WindowPid(connection, children[i]) == pid &&
+    std::optional<unsigned long> window_pid = WindowPid(connection, children[i]);
+    if (window_pid && IsOrDescendsFrom(*window_pid, pid) &&
         XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
         attributes.map_state == IsViewable) {
       found = children[i];
@@ -115,6 +140,10 @@ std::string CurrentTestName() {
 
 ProgramWindow::ProgramWindow(XServer& server, const std::string& program_path,
                              ErrorStream error_stream)
+    : ProgramWindow(server,
+                    ProgramLaunch{{program_path}, {{"SDL_VIDEODRIVER", "x11"}}, error_stream}) {}
+
+ProgramWindow::ProgramWindow(XServer& server, const ProgramLaunch& launch)
     : server_(server), scratch_("vrchovar-window") {
   if (!scratch_.Made()) {
     error_ = "cannot make a scratch directory";
@@ -125,15 +154,16 @@ ProgramWindow::ProgramWindow(XServer& server, const std::string& program_path,
   std::filesystem::create_directory(working_directory_);
 
   ProcessOptions options;
-  options.argv = {program_path};
+  options.argv = launch.argv;
   options.set_environment = {{"DISPLAY", server.DisplayName()},
-                             {"SDL_VIDEODRIVER", "x11"},
                              {"SDL_AUDIODRIVER", "dummy"},
                              {"ASAN_OPTIONS", AddressSanitizerOptions()}};
+  options.set_environment.insert(options.set_environment.end(), launch.environment.begin(),
+                                 launch.environment.end());
   options.unset_environment = {"SDL_VIDEO_X11_WMCLASS", "WAYLAND_DISPLAY"};
   options.working_directory = working_directory_.string();
   options.error_path = error_path_.string();
-  options.error_stream = error_stream;
+  options.error_stream = launch.error_stream;
   process_ = std::make_unique<ChildProcess>(options, error_);
 }
 
@@ -373,9 +403,14 @@ std::unique_ptr<WindowManager> StartWindowManager(const XServer& server) {
 
 std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const std::string& program_path,
                                              ErrorStream error_stream) {
-  auto program = std::make_unique<ProgramWindow>(server, program_path, error_stream);
+  return LaunchProgram(server,
+                       ProgramLaunch{{program_path}, {{"SDL_VIDEODRIVER", "x11"}}, error_stream});
+}
+
+std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const ProgramLaunch& launch) {
+  auto program = std::make_unique<ProgramWindow>(server, launch);
   if (!program->WaitForWindow()) {
-    ADD_FAILURE() << program_path << ": " << program->Error();
+    ADD_FAILURE() << launch.argv.front() << ": " << program->Error();
     return nullptr;
   }
   return program;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/scratch_directory.h"
 #include "window/child_process.h"
@@ -43,11 +45,20 @@ inline std::ostream& operator<<(std::ostream& out, const Size& size) {
 
 enum class PointerButton { Left = 1, Middle = 2, Right = 3 };
 
+// How a program is started: its command line, what its environment has besides the display, and
+// its standard error.
+struct ProgramLaunch {
+  std::vector<std::string> argv;
+  std::vector<std::pair<std::string, std::string>> environment;
+  ErrorStream error_stream = ErrorStream::Open;
+};
+
 class ProgramWindow {
  public:
-  // Starts the program; Started() says whether it could be, error why not.
+  // Starts the program with SDL's X11 driver; Started() says whether it could be, error why not.
   ProgramWindow(XServer& server, const std::string& program_path,
                 ErrorStream error_stream = ErrorStream::Open);
+  ProgramWindow(XServer& server, const ProgramLaunch& launch);
   ~ProgramWindow();
   ProgramWindow(const ProgramWindow&) = delete;
   ProgramWindow& operator=(const ProgramWindow&) = delete;
@@ -141,3 +152,4 @@ std::unique_ptr<WindowManager> StartWindowManager(const XServer& server);
 // shows none.
 std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const std::string& program_path,
                                              ErrorStream error_stream = ErrorStream::Open);
+std::unique_ptr<ProgramWindow> LaunchProgram(XServer& server, const ProgramLaunch& launch);

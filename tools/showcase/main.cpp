@@ -92,7 +92,7 @@ ScriptedHost& Snap(ScriptedHost& host, std::vector<CapturedFrame>& shots) {
 
 bool WriteShot(const CapturedFrame& frame, const fs::path& file) {
   if (frame.WritePng(file.string())) return true;
-  std::fprintf(stderr, "showcase: cannot write %s\n", file.c_str());
+  std::fprintf(stderr, "showcase: cannot write %s\n", file.string().c_str());
   return false;
 }
 
@@ -175,7 +175,7 @@ bool MakeIcon(const fs::path& file) {
   int left = frame.width - kCrop - 20;
   int top = 90;
   if (WriteScaledRgbPng(frame, left, top, kCrop, 128, file.string())) return true;
-  std::fprintf(stderr, "showcase: cannot write %s\n", file.c_str());
+  std::fprintf(stderr, "showcase: cannot write %s\n", file.string().c_str());
   return false;
 }
 
