@@ -4,18 +4,16 @@
 #include <errno.h>
 
 #include "platform/dos_errors.h"
+#include "platform/file_system.h"
 
 IOErrorKind IOErrorKindOf(int host_error, int dos_code) {
+  if (file_system::IsOutOfSpace(host_error)) return IOErrorKind::DiskFull;
   switch (host_error) {
     case 0:
       return IOErrorKind::None;
     case EACCES:
     case EPERM:
       return IOErrorKind::AccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return IOErrorKind::DiskFull;
     case ENOENT:
       // Reported as "file not found" only where the folder exists; otherwise the folder is gone.
       return dos_code == dos_errors::kFileNotFound ? IOErrorKind::FileNotFound
