@@ -22,7 +22,7 @@ constexpr int kWindowHeight = 300;
 class RendererPresenterTest : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window_ = SDL_CreateWindow("renderer presenter test", 0, 0, kWindowWidth, kWindowHeight, 0);
     ASSERT_NE(window_, nullptr) << SDL_GetError();

@@ -79,9 +79,12 @@ int ListDirectory(const std::string& folder, std::vector<std::string>& names);
 int CreateFolders(const std::string& folder);
 // Makes the folder's entries (a new or renamed name in it) durable.
 int FlushFolder(const std::string& folder);
-// Where the user's programs keep state between runs: $XDG_STATE_HOME, by default
-// ~/.local/state; "" when neither that nor the home folder is known.
+// Where the user's programs keep state between runs: $XDG_STATE_HOME, by default ~/.local/state
+// (%LOCALAPPDATA% on Windows); "" when neither that nor the home folder is known.
 std::string UserStateFolder();
+// Makes the folder the user's state folder of this process and the processes it starts, for the
+// tests and the tools that must keep away from the user's.
+void SetUserStateFolder(const std::string& folder);
 
 // Whether an error code says that the disk (or the user's share of it) is full.
 bool IsDiskFull(int host_error);

@@ -210,6 +210,10 @@ std::string UserStateFolder() {
   return std::string(home) + "/.local/state";
 }
 
+void SetUserStateFolder(const std::string& folder) {
+  setenv("XDG_STATE_HOME", folder.c_str(), 1);
+}
+
 bool IsDiskFull(int host_error) {
   return host_error == ENOSPC || host_error == EDQUOT;
 }

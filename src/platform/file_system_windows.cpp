@@ -309,6 +309,11 @@ std::string UserStateFolder() {
   return local != nullptr ? Narrow(local) : std::string();
 }
 
+void SetUserStateFolder(const std::string& folder) {
+  std::wstring wide;
+  if (Wide(folder, wide)) _wputenv_s(L"LOCALAPPDATA", wide.c_str());
+}
+
 bool IsDiskFull(int host_error) {
   return host_error == ENOSPC;
 }

@@ -7,7 +7,7 @@
 #include "platform/file_system.h"
 
 IOErrorKind IOErrorKindOf(int host_error, int dos_code) {
-  if (file_system::IsOutOfSpace(host_error)) return IOErrorKind::DiskFull;
+  if (file_system::IsDiskFull(host_error) || host_error == EFBIG) return IOErrorKind::DiskFull;
   switch (host_error) {
     case 0:
       return IOErrorKind::None;

@@ -24,13 +24,11 @@ constexpr size_t kLongestStem = 64;
 constexpr size_t kTemporarySuffixLength = 6;
 
 std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return path.substr(0, file_system::FolderLength(path));
 }
 
 std::string BaseOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return path.substr(file_system::FolderLength(path));
 }
 
 // The target's name without its extension, as a safe part of a file name on any system: no
@@ -103,7 +101,7 @@ bool FolderRefuses(int error) {
 }
 
 bool NoRoom(int error) {
-  return error == ENOSPC || error == EDQUOT;
+  return file_system::IsDiskFull(error);
 }
 
 void DropTemporary(Rewrite& rewrite) {

@@ -2,7 +2,6 @@
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "app/main_program.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -32,16 +32,13 @@ class StateHomeForAllTests final : public ::testing::Environment {
 
 ScratchStateHome::ScratchStateHome() : directory_("vrchovar-test") {
   if (!directory_.Made()) ADD_FAILURE() << "cannot make a scratch directory";
-  if (const char* previous = getenv("XDG_STATE_HOME")) previous_ = previous;
-  setenv("XDG_STATE_HOME", path().c_str(), 1);
+  previous_ = file_system::UserStateFolder();
+  const std::u8string folder = path().u8string();
+  file_system::SetUserStateFolder(std::string(folder.begin(), folder.end()));
 }
 
 ScratchStateHome::~ScratchStateHome() {
-  if (previous_) {
-    setenv("XDG_STATE_HOME", previous_->c_str(), 1);
-  } else {
-    unsetenv("XDG_STATE_HOME");
-  }
+  file_system::SetUserStateFolder(previous_);
 }
 
 std::string WithoutKeptNotes(const std::string& errors) {

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "host/scripted/scripted_host.h"
 #include "support/scratch_directory.h"
 
-// A fresh temporary directory that is the user's state folder ($XDG_STATE_HOME, where the
+// A fresh temporary directory that is the user's state folder ($XDG_STATE_HOME, %LOCALAPPDATA% on
+// Windows, where the
 // recovery folder lives) for the life of the object. One stands for the whole test binary, so
 // that no test writes into the real home; a test that looks into the recovery folder makes its
 // own.
@@ -25,7 +25,7 @@ class ScratchStateHome {
 
  private:
   TemporaryDirectory directory_;
-  std::optional<std::string> previous_;
+  std::string previous_;  // the state folder before
 };
 
 // A run's standard error less the notes of where a relief was kept for recovery, and the number

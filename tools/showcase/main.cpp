@@ -20,6 +20,7 @@
 
 #include "app/main_program.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/file_system.h"
 #include "platform/runtime.h"
 #include "rgb_png.h"
 #include "state/globals.h"
@@ -186,10 +187,13 @@ bool MakeIcon(const fs::path& file) {
 class StateFolderOfItsOwn {
  public:
   StateFolderOfItsOwn() {
-    std::string pattern = (fs::temp_directory_path() / "vrchovar-showcase-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    path_ = pattern;
-    setenv("XDG_STATE_HOME", path_.c_str(), 1);
+    std::error_code error;
+    const fs::path path =
+        fs::temp_directory_path() / ("vrchovar-showcase-state-" + std::to_string(::getpid()));
+    if (!fs::create_directory(path, error)) return;
+    path_ = path;
+    const std::u8string name = path_.u8string();
+    file_system::SetUserStateFolder(std::string(name.begin(), name.end()));
   }
   ~StateFolderOfItsOwn() {
     std::error_code ignored;
