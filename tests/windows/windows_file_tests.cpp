@@ -1,6 +1,7 @@
 // Windows' own file behaviour in whole-program runs: reliefs whose bytes hold 0x1A (the end of a
-// text-mode file), replacing a file that exists, names beyond ASCII, read-only files, and a
-// replace that Windows refuses because another program holds the file open.
+// text-mode file), replacing a file that exists (its old bytes kept in the recovery folder), names
+// beyond ASCII, read-only files, and a replace that Windows refuses because another program holds
+// the file open.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -97,9 +98,21 @@ void PrintTo(const WindowsFileCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+// The files that the recovery folder keeps, as their bytes.
+std::vector<std::vector<uint8_t>> KeptFiles(const fs::path& folder) {
+  std::vector<std::vector<uint8_t>> kept;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    kept.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  return kept;
+}
+
 class WindowsFile : public ::testing::TestWithParam<WindowsFileCase> {
  protected:
   ScratchDirectory directory_;
+  ScratchStateHome state_home_;
 };
 
 TEST_P(WindowsFile, ListsLoadsAndSavesAsOnOtherSystems) {
@@ -137,10 +150,15 @@ TEST_P(WindowsFile, ListsLoadsAndSavesAsOnOtherSystems) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunProgram(host), 0);
   const std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(errors.empty(), c.save_code == 0) << errors;
+  EXPECT_EQ(ReportedLineCount(WithoutKeptNotes(errors)), c.save_code == 0 ? 0 : 1) << errors;
 
   const bool replaced = c.save && c.save_code == 0;
   EXPECT_EQ(ReadFile(c.file), replaced ? ImageBytes(PatternRelief()) : old_bytes);
+  // A save that replaces a file keeps its old bytes in the recovery folder first.
+  if (replaced) {
+    const auto kept = KeptFiles(state_home_.RecoveryFolder());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), old_bytes), kept.end());
+  }
   EXPECT_EQ(NamesHere(), std::vector<std::string>{c.file});
   if (c.read_only) SetFileAttributesW(Wide(c.file).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
