@@ -9,10 +9,9 @@
 #include "support/scratch_directory.h"
 
 // A fresh temporary directory that is the user's state folder ($XDG_STATE_HOME, %LOCALAPPDATA% on
-// Windows, where the
-// recovery folder lives) for the life of the object. One stands for the whole test binary, so
-// that no test writes into the real home; a test that looks into the recovery folder makes its
-// own.
+// Windows, where the recovery folder lives) for the life of the object. One stands for the whole
+// test binary, so that no test writes into the real home; a test that looks into the recovery
+// folder makes its own.
 class ScratchStateHome {
  public:
   ScratchStateHome();
