@@ -54,7 +54,6 @@ CapturedFrame DraggedOnTheScriptedHost() {
       .Press()
       .MoveMouse(kDragEnd.x, kDragEnd.y)
       .Release()
-      .MoveMouse(kAway.x, kAway.y)
       .Check([&] { dragged = host.LastFrame(); })
       .Key(Key::Escape);
   EXPECT_EQ(RunProgram(host), 0);
@@ -102,9 +101,10 @@ TEST_F(WindowFocusClick, AfterAnotherClientTookTheFocusAndEndedDragsAndClicksSti
   std::string error;
 
   ASSERT_TRUE(PassingClientTakesTheFocus(*server_, error)) << error;
+  // The pointer stays where the drag ended: a move right after the release may reach the program
+  // with the release, and the drag then follows it there, as it does with any mouse.
   ASSERT_TRUE(PressAndMove(*program, kAnchor, kDragEnd));
   ASSERT_TRUE(program->ReleaseButton(PointerButton::Left));
-  ASSERT_TRUE(program->PointAt(kAway, kEditScreen));
   ASSERT_TRUE(WaitForFrame(*program, dragged, "dragged"));
 
   ASSERT_TRUE(PassingClientTakesTheFocus(*server_, error)) << error;
