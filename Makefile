@@ -49,7 +49,8 @@ windows-test:
 	@scripts/install-deps windows test
 	scripts/build-windows-deps
 	cmake --preset test
-	cmake --build --preset test -j $(JOBS) --target vrchovar_wine_window_tests vrchovar_showcase
+	cmake --build --preset test -j $(JOBS) --target vrchovar vrchovar_wine_window_tests \
+	  vrchovar_showcase
 	cmake --preset windows-test
 	cmake --build --preset windows-test -j $(JOBS)
 	ctest --preset windows-test -j $(JOBS)

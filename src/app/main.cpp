@@ -8,11 +8,13 @@
 #include "app/command_line.h"
 #include "app/headless_commands.h"
 #include "app/main_program.h"
+#include "host/command_line_arguments.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_host_end_signals.h"
 #include "host/sdl/sdl_host_streams.h"
 #include "host/standard_error.h"
 #include "host/start_place.h"
+#include "host/text_output.h"
 #include "platform/recovery.h"
 #include "platform/terminal_text.h"
 
@@ -30,10 +32,6 @@ int UsageError(const std::string& message) {
   std::fprintf(stderr, "vrchovar: %s\n%.*s", TerminalSafe(message).c_str(),
                static_cast<int>(UsageText().size()), UsageText().data());
   return kUsageError;
-}
-
-void Print(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 int RunEditor(const std::string& argument) {
@@ -63,16 +61,17 @@ int RunEditor(const std::string& argument) {
 int main(int argc, char** argv) {
   sdl_host::MakeStandardStreamsSafe();
   KeepStandardError();
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> given = CommandLineArguments(argc, argv);
+  const std::vector<std::string_view> arguments(given.begin(), given.end());
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.command) return UsageError(parsed.error);
   const Command& command = *parsed.command;
   switch (command.kind) {
     case CommandKind::Help:
-      Print(UsageText());
+      ShowText(UsageText());
       return 0;
     case CommandKind::Version:
-      Print(VersionText());
+      ShowText(VersionText());
       return 0;
     case CommandKind::Run:
       return RunEditor(command.place);
