@@ -13,91 +13,17 @@
 #include <string>
 #include <thread>
 
+#include "window/chooser_screen.h"
 #include "window/edit_screen.h"
 #include "window/window_harness.h"
 #include "window/window_test.h"
 
 namespace {
 
-constexpr Point kSpot{10, 10};  // where the pointer rests whenever pictures are compared
-constexpr Point kNovy{620, 397};
-constexpr Point kFirstLine{520, 305};
+using namespace chooser_screen;
+
 constexpr Point kZpet{620, 350};
-constexpr Rgb kLightGrey{170, 170, 170};
-constexpr Rgb kBlack{0, 0, 0};
 const std::string kName = "hory1";
-
-bool Shows(const Screenshot& picture, Point pixel, Rgb colour) {
-  return ShownOnEditScreen(picture, pixel) == colour;
-}
-
-// The list with its buttons, "Novy" among them or not.
-bool ShowsTheList(const Screenshot& picture, bool with_novy) {
-  return Shows(picture, {602, 344}, kLightGrey) && Shows(picture, {540, 405}, kLightGrey) &&
-         Shows(picture, {602, 391}, with_novy ? kLightGrey : kBlack);
-}
-
-// The name entry: its box and "Zpet" on black, where the list and "Novy" were.
-bool ShowsTheNameEntry(const Screenshot& picture) {
-  return Shows(picture, {540, 310}, kLightGrey) && Shows(picture, {602, 344}, kLightGrey) &&
-         Shows(picture, {540, 360}, kBlack) && Shows(picture, {602, 391}, kBlack);
-}
-
-bool ShowsNoChooser(const Screenshot& picture) {
-  return !Shows(picture, {602, 344}, kLightGrey);
-}
-
-// Waits for the picture and fails the test, naming what was awaited, when it does not come.
-bool Await(ProgramWindow& program, const std::string& what,
-           const std::function<bool(const Screenshot&)>& check, Screenshot* shown = nullptr) {
-  Screenshot picture;
-  if (program.WaitForPicture(check, picture)) {
-    if (shown != nullptr) *shown = std::move(picture);
-    return true;
-  }
-  ADD_FAILURE() << "the window never showed " << what;
-  return false;
-}
-
-// The same for a picture that also stays as it is over two readings: a window read while it is
-// being painted shows rows of two frames, and such a mixture must not be taken for a picture.
-bool AwaitSteady(ProgramWindow& program, const std::string& what,
-                 const std::function<bool(const Screenshot&)>& check, Screenshot& shown) {
-  std::optional<Screenshot> previous;
-  return Await(
-      program, what,
-      [&](const Screenshot& shot) {
-        bool steady = previous && shot == *previous;
-        previous = shot;
-        return steady && check(shot);
-      },
-      &shown);
-}
-
-// A click that the chooser must see: held until the window shows its effect.
-bool ClickUntil(ProgramWindow& program, Point pixel, const std::string& what,
-                const std::function<bool(const Screenshot&)>& effect) {
-  return program.PointAt(pixel, kEditScreen) && program.PressButton(PointerButton::Left) &&
-         Await(program, what, effect) && program.ReleaseButton(PointerButton::Left);
-}
-
-std::set<std::string> FilesIn(const std::filesystem::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
-bool WaitForFile(const std::filesystem::path& path) {
-  auto deadline = std::chrono::steady_clock::now() + kOutputTimeout;
-  std::error_code error;
-  while (!std::filesystem::exists(path, error)) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(Milliseconds{20});
-  }
-  return true;
-}
 
 using WindowFiles = WindowTest;
 
