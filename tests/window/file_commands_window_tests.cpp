@@ -7,11 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "window/chooser_screen.h"
 #include "window/edit_screen.h"
