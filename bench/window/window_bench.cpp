@@ -65,6 +65,8 @@ class Program {
       if (chdir(directory.c_str()) != 0) _exit(127);
       setenv("SDL_VIDEODRIVER", "x11", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The relief it ends with is kept for recovery there, never in the user's state folder.
+      setenv("XDG_STATE_HOME", (directory / ".state").c_str(), 1);
       execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
