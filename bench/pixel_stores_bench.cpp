@@ -1,8 +1,13 @@
-// A floor under the wireframe redraw: the clear, then exactly the bytes that one DrawRelief's lines
-// write (scale 3, the generated landscape), in the same order, from a list made beforehand, so
-// that no pixel's place is computed. What it costs is the frame's memory traffic itself. The list
-// (two bytes a pixel) is read as the stores go, so this is a reference to compare with, not a
-// bound.
+// What a redraw's pixel stores cost without the drawing (scale 3, the generated landscape).
+//
+// RedrawFloor is the floor: the finished picture of one DrawRelief written into the frame once,
+// every pixel one time, row after row in the widest stores memcpy has, from a copy kept in the
+// cache. However a redraw computes its pixels, it has to put each of them into the frame at least
+// once, so no redraw can be faster than this.
+//
+// PixelStoresOnly is a comparison, not a floor: the clear, then exactly the bytes the wireframe's
+// lines write, in the same order, from a list made beforehand (two bytes a pixel, read as the
+// stores go), so that no pixel's place is computed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -107,8 +112,34 @@ void PixelStoresBench(benchmark::State& state, ScreenSize size) {
   state.counters["stores"] = static_cast<double>(stores);
 }
 
+// The copy's target lies half a page after where the allocator would put it: a source and a target
+// at the same offset in their pages make each load wait on the store to the same offset before it
+// (4 KiB aliasing), which measured up to five times slower than the copy itself.
+constexpr size_t kHalfPage = 2048;
+
+void RedrawFloorBench(benchmark::State& state, ScreenSize size, bool polygon_mode) {
+  BenchMachine bench_machine(size);
+  Relief relief = MakeRelief(Landscape::kGenerated);
+  Draw(StartView(kScale, relief), polygon_mode, relief);
+  const std::vector<uint8_t> finished = bench_machine.Screen().pixels;
+  std::vector<uint8_t> buffer(finished.size() + kHalfPage);
+  uint8_t* const frame = buffer.data() + kHalfPage;
+  for (auto _ : state) {
+    std::memcpy(frame, finished.data(), finished.size());
+    benchmark::DoNotOptimize(frame);
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes"] = static_cast<double>(finished.size());
+}
+
 const bool registered = [] {
   for (ScreenSize size : {ScreenSize::k640x480, ScreenSize::k1024x768}) {
+    for (bool polygon_mode : {false, true}) {
+      const std::string name = DrawingName("RedrawFloor", size, polygon_mode, Landscape::kGenerated,
+                                           std::to_string(kScale));
+      benchmark::RegisterBenchmark(name.c_str(), RedrawFloorBench, size, polygon_mode)
+          ->Unit(benchmark::kMicrosecond);
+    }
     const std::string name =
         DrawingName("PixelStoresOnly", size, false, Landscape::kGenerated, std::to_string(kScale));
     benchmark::RegisterBenchmark(name.c_str(), PixelStoresBench, size)
