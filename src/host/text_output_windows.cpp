@@ -6,17 +6,9 @@
 #include <string>
 
 #include "host/text_output.h"
+#include "host/wide_text.h"
 
 namespace {
-
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) return {};
-  const auto length = static_cast<int>(text.size());
-  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(count > 0 ? count : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), count);
-  return wide;
-}
 
 bool HasStandardOutput() {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -45,7 +37,8 @@ void ShowText(std::string_view text) {
     std::fflush(stdout);
     return;
   }
-  const std::wstring wide = Wide(text);
+  std::wstring wide;
+  WideFromUtf8(text, wide);
   if (WriteToCallersConsole(wide)) return;
   MessageBoxW(nullptr, wide.c_str(), L"Vrchovar", MB_OK | MB_ICONINFORMATION);
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <random>
 
+#include "host/wide_text.h"
 #include "platform/file_system.h"
 
 namespace file_system {
@@ -67,29 +68,6 @@ int LastError() {
   return ErrnoOf(GetLastError());
 }
 
-// UTF-8 to UTF-16; false for bytes that are no UTF-8.
-bool Wide(const std::string& text, std::wstring& wide) {
-  wide.clear();
-  if (text.empty()) return true;
-  if (text.size() > INT_MAX) return false;
-  const int length = static_cast<int>(text.size());
-  const int count =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-  if (count <= 0) return false;
-  wide.resize(static_cast<size_t>(count));
-  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(),
-                             count) == count;
-}
-
-std::string Narrow(const wchar_t* wide) {
-  const int count = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (count <= 1) return {};
-  std::string text(static_cast<size_t>(count), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), count, nullptr, nullptr);
-  text.pop_back();
-  return text;
-}
-
 Kind KindOf(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Directory : Kind::Regular;
 }
@@ -120,7 +98,7 @@ size_t FolderLength(const std::string& path) {
 
 int StatusOf(const std::string& path, Status& status) {
   std::wstring wide;
-  if (!Wide(path, wide)) return EINVAL;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) return LastError();
   status.kind = KindOf(data.dwFileAttributes);
@@ -148,10 +126,10 @@ int StatusOf(Handle handle, Status& status) {
 
 std::string ResolvedPath(const std::string& path) {
   std::wstring wide;
-  if (!Wide(path, wide)) return path;
+  if (!WideFromUtf8(path, wide)) return path;
   wchar_t* full = _wfullpath(nullptr, wide.c_str(), 0);
   if (full == nullptr) return path;
-  std::string resolved = Narrow(full);
+  std::string resolved = Utf8FromWide(full);
   free(full);
   return resolved.empty() ? path : resolved;
 }
@@ -166,7 +144,7 @@ int CheckWritable(const std::string& path) {
 int OpenForReading(const std::string& path, Handle& handle) {
   handle = kNoFile;
   std::wstring wide;
-  if (!Wide(path, wide)) return EINVAL;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
   handle = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   return handle < 0 ? errno : 0;
 }
@@ -174,7 +152,7 @@ int OpenForReading(const std::string& path, Handle& handle) {
 int OpenForWriting(const std::string& path, Handle& handle) {
   handle = kNoFile;
   std::wstring wide;
-  if (!Wide(path, wide)) return EINVAL;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
   handle = _wopen(wide.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
   return handle < 0 ? errno : 0;
 }
@@ -188,7 +166,7 @@ int CreateTemporaryBeside(const std::string& target, const Status* /*replaced*/,
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     temporary = folder + std::string(kTemporaryPrefix) + RandomSuffix();
     std::wstring wide;
-    if (!Wide(temporary, wide)) return EINVAL;
+    if (!WideFromUtf8(temporary, wide)) return EINVAL;
     handle = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                     _S_IREAD | _S_IWRITE);
     if (handle >= 0) return 0;
@@ -201,7 +179,7 @@ int CreateTemporaryBeside(const std::string& target, const Status* /*replaced*/,
 int ClaimAbandoned(const std::string& path, Handle& handle) {
   handle = kNoFile;
   std::wstring wide;
-  if (!Wide(path, wide)) return EINVAL;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
   HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -242,7 +220,7 @@ int Close(Handle handle) {
 
 int Replace(const std::string& from, const std::string& to) {
   std::wstring wide_from, wide_to;
-  if (!Wide(from, wide_from) || !Wide(to, wide_to)) return EINVAL;
+  if (!WideFromUtf8(from, wide_from) || !WideFromUtf8(to, wide_to)) return EINVAL;
   if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return 0;
@@ -252,20 +230,20 @@ int Replace(const std::string& from, const std::string& to) {
 
 int Remove(const std::string& path) {
   std::wstring wide;
-  if (!Wide(path, wide)) return EINVAL;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
   return DeleteFileW(wide.c_str()) ? 0 : LastError();
 }
 
 // A move that replaces nothing: it fails when the name is taken.
 int PublishAs(const std::string& from, const std::string& to) {
   std::wstring wide_from, wide_to;
-  if (!Wide(from, wide_from) || !Wide(to, wide_to)) return EINVAL;
+  if (!WideFromUtf8(from, wide_from) || !WideFromUtf8(to, wide_to)) return EINVAL;
   return MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
 }
 
 int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
   std::wstring pattern;
-  if (!Wide(folder, pattern)) return EINVAL;
+  if (!WideFromUtf8(folder, pattern)) return EINVAL;
   pattern += L"\\*";
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
@@ -273,7 +251,7 @@ int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
     return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : LastError();
   }
   do {
-    std::string name = Narrow(entry.cFileName);
+    std::string name = Utf8FromWide(entry.cFileName);
     if (!name.empty() && name != "." && name != "..") names.push_back(std::move(name));
   } while (FindNextFileW(search, &entry));
   const DWORD error = GetLastError();
@@ -286,7 +264,7 @@ int CreateFolders(const std::string& folder) {
   for (size_t separator = folder.find_first_of("/\\", 1);;
        separator = folder.find_first_of("/\\", separator + 1)) {
     std::wstring part;
-    if (!Wide(folder.substr(0, separator), part)) return EINVAL;
+    if (!WideFromUtf8(folder.substr(0, separator), part)) return EINVAL;
     // A part that exists, a drive or a share among them, fails here; the end checks the folder.
     const bool made = CreateDirectoryW(part.c_str(), nullptr) != 0;
     error = made || GetLastError() == ERROR_ALREADY_EXISTS ? 0 : LastError();
@@ -306,12 +284,12 @@ int FlushFolder(const std::string& /*folder*/) {
 // %LOCALAPPDATA%, the folder of the user's programs' local state.
 std::string UserStateFolder() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-  return local != nullptr ? Narrow(local) : std::string();
+  return local != nullptr ? Utf8FromWide(local) : std::string();
 }
 
 void SetUserStateFolder(const std::string& folder) {
   std::wstring wide;
-  if (Wide(folder, wide)) _wputenv_s(L"LOCALAPPDATA", wide.c_str());
+  if (WideFromUtf8(folder, wide)) _wputenv_s(L"LOCALAPPDATA", wide.c_str());
 }
 
 bool IsDiskFull(int host_error) {
