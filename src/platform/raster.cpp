@@ -1,8 +1,8 @@
 // The rasteriser behind the graphics operations. Every shape is clipped to the surface before its
 // loop: a line jumps its error term to the first step on the surface, a triangle walks only the
 // rows and spans that lie on it. Coordinates are computed in 64 bits, so shapes that reach far off
-// the surface stay exact; lines and triangle edges of the sizes a screen shows step in exact 32-bit
-// fixed point, an add per pixel or row, and short spans are written without a call.
+// the surface stay exact; steep lines and triangle edges of the sizes a screen shows step in exact
+// 32-bit fixed point, an add per pixel or row, and short spans are written without a call.
 #include "platform/raster.h"
 
 #include <algorithm>
@@ -115,8 +115,8 @@ struct LineWalk {
   Wide twice_length = 0;
 };
 
-// Lines and triangle edges shorter than this are walked in fixed point; longer ones, which on a
-// screen only reach far off it, exactly by their remainders.
+// Steep lines and triangle edges shorter than this are walked in fixed point; longer ones, which on
+// a screen only reach far off it, exactly by their remainders.
 constexpr Wide kFixedPointLengthLimit = 1024;
 constexpr int kReciprocalExtraBits = 10;
 
@@ -154,12 +154,13 @@ void SetPixels(uint8_t* pixels, Wide count, Index index, uint8_t colour) {
 // in the slope, each by less than 2 units, so after t steps it is at most 2 (t + 1) units above
 // u(t): less than 2^31 / length, never enough to reach the next integer.
 //
-// When the minor step is one pixel, the pixel's index itself is kept in fixed point: index + u(t)
-// for a step right, and for a step left index + 1 - u(t) lowered by one more unit, whose floor is
-// index - floor(u(t)) since the fraction of u is at most 1 - 1 / (2 length). A pixel then costs a
-// shift and an add. Indices below 2^32 and lengths below the limit keep every value in 64 bits.
-void WalkFixedPoint(uint8_t* pixels, Wide first_index, Wide count, Wide major_step, Wide minor_step,
-                    Wide residue, Wide rise, Wide length, uint8_t colour) {
+// For a steep line, whose minor step is one pixel, the pixel's index itself is kept in fixed
+// point: index + u(t) for a step right, and for a step left index + 1 - u(t) lowered by one more
+// unit, whose floor is index - floor(u(t)) since the fraction of u is at most 1 - 1 / (2 length).
+// A pixel then costs a shift and an add. Indices below 2^32 and lengths below the limit keep every
+// value in 64 bits.
+void WalkSteepFixedPoint(uint8_t* pixels, Wide first_index, Wide count, Wide major_step, bool right,
+                         Wide residue, Wide rise, Wide length, uint8_t colour) {
   const uint64_t reciprocal = kReciprocals[static_cast<size_t>(length)];
   constexpr uint64_t kRoundUp = (uint64_t{1} << kReciprocalExtraBits) - 1;
   constexpr uint64_t kOne = uint64_t{1} << 32;
@@ -170,19 +171,9 @@ void WalkFixedPoint(uint8_t* pixels, Wide first_index, Wide count, Wide major_st
   // Unsigned arithmetic wraps, so the negative steps need no casts; every sum is an index.
   const auto index = static_cast<uint64_t>(first_index);
   const auto major = static_cast<uint64_t>(major_step);
-  if (minor_step == 1 || minor_step == -1) {
-    const bool right = minor_step == 1;
-    const uint64_t fixed = index * kOne + (right ? start : kOne - start - 1);
-    const uint64_t step = major * kOne + (right ? slope : 0 - slope);
-    const auto pixel = [&](Wide t) { return (fixed + static_cast<uint64_t>(t) * step) >> 32; };
-    SetPixels(pixels, count, pixel, colour);
-    return;
-  }
-  const auto minor = static_cast<uint64_t>(minor_step);
-  const auto pixel = [&](Wide t) {
-    const auto steps = static_cast<uint64_t>(t);
-    return index + steps * major + ((start + steps * slope) >> 32) * minor;
-  };
+  const uint64_t fixed = index * kOne + (right ? start : kOne - start - 1);
+  const uint64_t step = major * kOne + (right ? slope : 0 - slope);
+  const auto pixel = [&](Wide t) { return (fixed + static_cast<uint64_t>(t) * step) >> 32; };
   SetPixels(pixels, count, pixel, colour);
 }
 
@@ -207,11 +198,14 @@ bool FixedPointIndices(Surface surface) {
   return Wide{surface.RowStride()} * surface.height <= (Wide{1} << 32);
 }
 
+// Steep lines of the sizes a screen shows in fixed point, the rest by their remainders: measured on
+// both screens and reliefs, the fixed-point walk pays only where its minor step is one pixel.
 void Walk(Surface surface, const LineWalk& walk, uint8_t colour) {
   uint8_t* const pixels = surface.pixels;
-  if (walk.twice_length < 2 * kFixedPointLengthLimit && FixedPointIndices(surface)) {
-    WalkFixedPoint(pixels, walk.index, walk.count, walk.major_step, walk.minor_step, walk.residue,
-                   walk.twice_rise / 2, walk.twice_length / 2, colour);
+  const bool steep = walk.minor_step == 1 || walk.minor_step == -1;
+  if (steep && walk.twice_length < 2 * kFixedPointLengthLimit && FixedPointIndices(surface)) {
+    WalkSteepFixedPoint(pixels, walk.index, walk.count, walk.major_step, walk.minor_step == 1,
+                        walk.residue, walk.twice_rise / 2, walk.twice_length / 2, colour);
   } else {
     WalkResidue(pixels, walk, colour);
   }
