@@ -94,6 +94,15 @@ void ExpectArrowAt(const Screenshot& picture, Point tip) {
 
 using WindowDrag = WindowTest;
 
+// Drags the anchor from where it is drawn 10 pixels up, each step seen in the window as the
+// scripted host drew it.
+bool DragTheAnchor(ProgramWindow& program, const ExpectedDrag& expected) {
+  return program.PointAt(kAway, kEditScreen) && program.PointAt(kAnchor, kEditScreen) &&
+         WaitForFrame(program, expected.before, "before") &&
+         PressAndMove(program, kAnchor, kDragEnd) && program.ReleaseButton(PointerButton::Left) &&
+         WaitForFrame(program, expected.after, "after");
+}
+
 TEST_F(WindowDrag, RaisesTheAnchorOnScreenUnderTheArrowAtThePointer) {
   ExpectedDrag expected = DragOnTheScriptedHost();
   ASSERT_EQ(expected.after.width, kEditScreen.width);
@@ -102,13 +111,7 @@ TEST_F(WindowDrag, RaisesTheAnchorOnScreenUnderTheArrowAtThePointer) {
   ASSERT_TRUE(program);
   ASSERT_EQ(program->WindowSize(), kEditWindow);
   ASSERT_TRUE(program->Key("space"));
-  ASSERT_TRUE(program->PointAt(kAway, kEditScreen));
-  ASSERT_TRUE(program->PointAt(kAnchor, kEditScreen));
-  ASSERT_TRUE(WaitForFrame(*program, expected.before, "before"));
-
-  ASSERT_TRUE(PressAndMove(*program, kAnchor, kDragEnd));
-  ASSERT_TRUE(program->ReleaseButton(PointerButton::Left));
-  ASSERT_TRUE(WaitForFrame(*program, expected.after, "after"));
+  ASSERT_TRUE(DragTheAnchor(*program, expected));
 
   std::optional<Screenshot> picture = program->Capture();
   ASSERT_TRUE(picture);
@@ -119,22 +122,13 @@ TEST_F(WindowDrag, RaisesTheAnchorOnScreenUnderTheArrowAtThePointer) {
   ExpectArrowAt(*picture, kDragEnd);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(WindowDrag, EscAfterADragKeepsTheReliefAsASaveWouldHaveWrittenIt) {
   const ExpectedDrag expected = DragOnTheScriptedHost();
   ScratchStateHome state_home;
   ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
   ASSERT_TRUE(program);
   ASSERT_TRUE(program->Key("space"));
-  ASSERT_TRUE(program->PointAt(kAway, kEditScreen));
-  ASSERT_TRUE(program->PointAt(kAnchor, kEditScreen));
-  ASSERT_TRUE(WaitForFrame(*program, expected.before, "before"));
-  ASSERT_TRUE(PressAndMove(*program, kAnchor, kDragEnd));
-  ASSERT_TRUE(program->ReleaseButton(PointerButton::Left));
-  ASSERT_TRUE(WaitForFrame(*program, expected.after, "after"));
+  ASSERT_TRUE(DragTheAnchor(*program, expected));
   ASSERT_TRUE(program->Key("Escape"));
   ASSERT_EQ(program->WaitForExit(), 0);
 
