@@ -448,6 +448,8 @@ TEST(FileFailureReasonOfTheHost, AFileTheUserMayNotReadIsAccessDenied) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // The checkout may lie in a folder the user nobody cannot enter; the run goes back there.
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
     LoadAnUnreadableFile();
     _exit(::testing::Test::HasFailure() ? 1 : 0);
