@@ -1,8 +1,8 @@
 // The rasteriser behind the graphics operations. Every shape is clipped to the surface before its
 // loop: a line jumps its error term to the first step on the surface, a triangle walks only the
 // rows and spans that lie on it. Coordinates are computed in 64 bits, so shapes that reach far off
-// the surface stay exact; steep lines and triangle edges of the sizes a screen shows step in exact
-// 32-bit fixed point, an add per pixel or row, and short spans are written without a call.
+// the surface stay exact; lines and triangle edges of the sizes a screen shows step in exact 32-bit
+// fixed point, and a triangle's short spans are written without a branch on their length.
 #include "platform/raster.h"
 
 #include <algorithm>
@@ -36,23 +36,23 @@ bool AsLikelyAsNot(bool condition) {
 #endif
 }
 
-bool IsEmpty(Surface surface) {
+bool IsEmpty(const Surface& surface) {
   return surface.width <= 0 || surface.height <= 0 || surface.pixels == nullptr;
 }
 
 // Also false on a surface of no width or height.
-bool OnSurface(Surface surface, Point point) {
+bool OnSurface(const Surface& surface, Point point) {
   return static_cast<unsigned>(point.x) < static_cast<unsigned>(std::max(surface.width, 0)) &&
          static_cast<unsigned>(point.y) < static_cast<unsigned>(std::max(surface.height, 0));
 }
 
 // Both points lie beyond the same edge of the surface, so nothing between them is on it.
-bool BeyondOneEdge(Surface surface, Point a, Point b) {
+bool BeyondOneEdge(const Surface& surface, Point a, Point b) {
   return std::max(a.x, b.x) < 0 || std::max(a.y, b.y) < 0 || std::min(a.x, b.x) >= surface.width ||
          std::min(a.y, b.y) >= surface.height;
 }
 
-uint8_t* RowAt(Surface surface, Wide y) {
+uint8_t* RowAt(const Surface& surface, Wide y) {
   return surface.pixels + y * surface.RowStride();
 }
 
@@ -86,15 +86,56 @@ void FillRun(uint8_t* row, Wide first, Wide last, uint8_t colour) {
   Fill(row + first, static_cast<size_t>(last - first + 1), colour);
 }
 
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+constexpr Wide kShortRun = 16;
+
+// Sixteen set bytes, then sixteen clear ones: the 16 bytes from 16 - n select the first n lanes.
+constexpr std::array<int8_t, 2 * kShortRun> kLaneSelect = [] {
+  std::array<int8_t, 2 * kShortRun> select{};
+  for (size_t lane = 0; lane < kShortRun; ++lane) select[lane] = -1;
+  return select;
+}();
+
+// Sets the first `count` of the 16 bytes from `at` (none when count <= 0) by rewriting all 16,
+// the others with the values they hold: a short span without a branch on its length. The 16 bytes
+// must lie in the surface's memory.
+void BlendShortRun(uint8_t* at, Wide count, uint8_t colour) {
+  using Bytes = int8_t __attribute__((vector_size(kShortRun)));
+  const Wide lanes = std::clamp<Wide>(count, 0, kShortRun);
+  Bytes set;
+  std::memcpy(&set, kLaneSelect.data() + kShortRun - lanes, sizeof set);
+  Bytes bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  bytes = (bytes & ~set) | (static_cast<int8_t>(colour) & set);
+  std::memcpy(at, &bytes, sizeof bytes);
+}
+
+// Fills `count` bytes from `at` (at least one); short runs through the blend.
+void FillBlended(uint8_t* at, Wide count, uint8_t colour) {
+  if (count <= kShortRun) {
+    BlendShortRun(at, count, colour);
+  } else {
+    Fill(at, static_cast<size_t>(count), colour);
+  }
+}
+constexpr bool kCanBlend = true;
+#else
+constexpr Wide kShortRun = 0;
+constexpr bool kCanBlend = false;
+void FillBlended(uint8_t* at, Wide count, uint8_t colour) {
+  if (count > 0) Fill(at, static_cast<size_t>(count), colour);
+}
+#endif
+
 // Fills x from x1 to x2 (x1 <= x2) on row y, whatever part of it lies on the surface.
-void FillSpan(Surface surface, Wide y, Wide x1, Wide x2, uint8_t colour) {
+void FillSpan(const Surface& surface, Wide y, Wide x1, Wide x2, uint8_t colour) {
   if (y < 0 || y >= surface.height) return;
   const Wide first = std::max<Wide>(x1, 0);
   const Wide last = std::min<Wide>(x2, surface.width - 1);
   if (first <= last) FillRun(RowAt(surface, y), first, last, colour);
 }
 
-void FillColumn(Surface surface, Wide x, Wide y1, Wide y2, uint8_t colour) {
+void FillColumn(const Surface& surface, Wide x, Wide y1, Wide y2, uint8_t colour) {
   if (x < 0 || x >= surface.width) return;
   const Wide first = std::max<Wide>(y1, 0);
   const Wide last = std::min<Wide>(y2, surface.height - 1);
@@ -153,32 +194,48 @@ void SetPixels(uint8_t* pixels, Wide count, Index index, uint8_t colour) {
 // fraction is a multiple of 1 / (2 length). In 32-bit fixed point u is rounded up at the start and
 // in the slope, each by less than 2 units, so after t steps it is at most 2 (t + 1) units above
 // u(t): less than 2^31 / length, never enough to reach the next integer.
-//
+struct FixedOffset {
+  uint64_t start = 0;
+  uint64_t slope = 0;
+
+  FixedOffset(Wide residue, Wide rise, Wide length) {
+    const uint64_t reciprocal = kReciprocals[static_cast<size_t>(length)];
+    constexpr uint64_t kRoundUp = (uint64_t{1} << kReciprocalExtraBits) - 1;
+    slope = (static_cast<uint64_t>(rise) * reciprocal + kRoundUp) >> kReciprocalExtraBits;
+    start = (static_cast<uint64_t>(residue) * reciprocal + 2 * kRoundUp + 1) >>
+            (kReciprocalExtraBits + 1);
+  }
+};
+
 // For a steep line, whose minor step is one pixel, the pixel's index itself is kept in fixed
 // point: index + u(t) for a step right, and for a step left index + 1 - u(t) lowered by one more
 // unit, whose floor is index - floor(u(t)) since the fraction of u is at most 1 - 1 / (2 length).
 // A pixel then costs a shift and an add. Indices below 2^32 and lengths below the limit keep every
 // value in 64 bits.
 void WalkSteepFixedPoint(uint8_t* pixels, Wide first_index, Wide count, Wide major_step, bool right,
-                         Wide residue, Wide rise, Wide length, uint8_t colour) {
-  const uint64_t reciprocal = kReciprocals[static_cast<size_t>(length)];
-  constexpr uint64_t kRoundUp = (uint64_t{1} << kReciprocalExtraBits) - 1;
+                         FixedOffset offset, uint8_t colour) {
   constexpr uint64_t kOne = uint64_t{1} << 32;
-  const uint64_t slope =
-      (static_cast<uint64_t>(rise) * reciprocal + kRoundUp) >> kReciprocalExtraBits;
-  const uint64_t start = (static_cast<uint64_t>(residue) * reciprocal + 2 * kRoundUp + 1) >>
-                         (kReciprocalExtraBits + 1);
   // Unsigned arithmetic wraps, so the negative steps need no casts; every sum is an index.
   const auto index = static_cast<uint64_t>(first_index);
   const auto major = static_cast<uint64_t>(major_step);
-  const uint64_t fixed = index * kOne + (right ? start : kOne - start - 1);
-  const uint64_t step = major * kOne + (right ? slope : 0 - slope);
+  const uint64_t fixed = index * kOne + (right ? offset.start : kOne - offset.start - 1);
+  const uint64_t step = major * kOne + (right ? offset.slope : 0 - offset.slope);
   const auto pixel = [&](Wide t) { return (fixed + static_cast<uint64_t>(t) * step) >> 32; };
   SetPixels(pixels, count, pixel, colour);
 }
 
-// Without a branch, as the minor step is as likely as not: both next residues are formed at once
-// and one is picked, so each pixel waits for an add and a select only.
+// Any line below the length limit: each pixel's index from its step and its minor offset, with no
+// state carried from pixel to pixel but u, so the stores do not wait on each other.
+void WalkFixedPoint(uint8_t* pixels, Wide first_index, Wide count, Wide major_step, Wide minor_step,
+                    FixedOffset offset, uint8_t colour) {
+  const auto pixel = [&](Wide t) {
+    const uint64_t u = offset.start + static_cast<uint64_t>(t) * offset.slope;
+    return first_index + t * major_step + static_cast<Wide>(u >> 32) * minor_step;
+  };
+  SetPixels(pixels, count, pixel, colour);
+}
+
+// The walk for lines of any length: both next residues are formed at each pixel and one is picked.
 void WalkResidue(uint8_t* pixels, const LineWalk& walk, uint8_t colour) {
   const Wide excess = walk.twice_rise - walk.twice_length;
   const Wide diagonal_step = walk.major_step + walk.minor_step;
@@ -194,20 +251,27 @@ void WalkResidue(uint8_t* pixels, const LineWalk& walk, uint8_t colour) {
 }
 
 // Whether every pixel index of the surface fits the 32 integer bits of the fixed-point walks.
-bool FixedPointIndices(Surface surface) {
+bool FixedPointIndices(const Surface& surface) {
   return Wide{surface.RowStride()} * surface.height <= (Wide{1} << 32);
 }
 
-// Steep lines of the sizes a screen shows in fixed point, the rest by their remainders: measured on
-// both screens and reliefs, the fixed-point walk pays only where its minor step is one pixel.
-void Walk(Surface surface, const LineWalk& walk, uint8_t colour) {
+// Lines of the sizes a screen shows in fixed point (a steep one by its index alone), longer ones by
+// their remainders: the walk by remainders carries the residue from pixel to pixel and its minor
+// step is as likely as not, which measured slower on both screens and reliefs.
+void Walk(const Surface& surface, const LineWalk& walk, uint8_t colour) {
   uint8_t* const pixels = surface.pixels;
-  const bool steep = walk.minor_step == 1 || walk.minor_step == -1;
-  if (steep && walk.twice_length < 2 * kFixedPointLengthLimit && FixedPointIndices(surface)) {
-    WalkSteepFixedPoint(pixels, walk.index, walk.count, walk.major_step, walk.minor_step == 1,
-                        walk.residue, walk.twice_rise / 2, walk.twice_length / 2, colour);
-  } else {
+  if (walk.twice_length >= 2 * kFixedPointLengthLimit) {
     WalkResidue(pixels, walk, colour);
+    return;
+  }
+  const FixedOffset offset(walk.residue, walk.twice_rise / 2, walk.twice_length / 2);
+  const bool steep = walk.minor_step == 1 || walk.minor_step == -1;
+  if (steep && FixedPointIndices(surface)) {
+    WalkSteepFixedPoint(pixels, walk.index, walk.count, walk.major_step, walk.minor_step == 1,
+                        offset, colour);
+  } else {
+    WalkFixedPoint(pixels, walk.index, walk.count, walk.major_step, walk.minor_step, offset,
+                   colour);
   }
 }
 
@@ -258,7 +322,7 @@ bool ClippedWalk(Axis major, Axis minor, Wide length, Wide rise, LineWalk& walk)
 }
 
 // A sloped line with an end point off the surface.
-bool ClippedWalk(Surface surface, Point from, Point to, LineWalk& walk) {
+bool ClippedWalk(const Surface& surface, Point from, Point to, LineWalk& walk) {
   const Wide dx = Wide{to.x} - from.x;
   const Wide dy = Wide{to.y} - from.y;
   Axis major{from.x, dx > 0 ? 1 : -1, surface.width, 1};
@@ -274,7 +338,7 @@ bool ClippedWalk(Surface surface, Point from, Point to, LineWalk& walk) {
 
 // A line that is not horizontal, with both end points on the surface: from step 0, where the
 // minor offset is 0 and the residue length - 1.
-LineWalk WholeWalk(Surface surface, Point from, Point to) {
+LineWalk WholeWalk(const Surface& surface, Point from, Point to) {
   const Wide dx = Wide{to.x} - from.x;
   const Wide dy = Wide{to.y} - from.y;
   const Wide width = dx > 0 ? dx : -dx;
@@ -377,10 +441,14 @@ class FixedSide {
   Wide fixed_ = 0;
 };
 
+// How a triangle's spans are written: clipped to the width, or wholly on it, where a short span is
+// blended into the 16 bytes from its start when those lie on the surface's memory for every row.
+enum class Spans { kClipped, kInside, kInsideBlended };
+
 // Fills `count` rows from `row` between two sides, and leaves the sides at the row after them.
 // The sides are copied into locals for the loop: the fill's byte stores could alias anything
 // reached through a reference, so only locals stay in registers while it writes.
-template <typename Side, bool kClipWidth>
+template <typename Side, Spans kSpans>
 void FillRows(uint8_t* row, Wide count, Wide stride, Wide right_edge, Side& left_side,
               Side& right_side, uint8_t colour) {
   Side left = left_side;
@@ -388,11 +456,15 @@ void FillRows(uint8_t* row, Wide count, Wide stride, Wide right_edge, Side& left
   for (; count > 0; --count, row += stride) {
     Wide low = left.x();
     Wide high = right.x();
-    if constexpr (kClipWidth) {
+    if constexpr (kSpans == Spans::kClipped) {
       low = std::max<Wide>(low, 0);
       high = std::min(high, right_edge);
     }
-    if (low <= high) FillRun(row, low, high, colour);
+    if constexpr (kSpans == Spans::kInsideBlended) {
+      FillBlended(row + low, high - low + 1, colour);
+    } else if (low <= high) {
+      FillRun(row, low, high, colour);
+    }
     left.NextRow();
     right.NextRow();
   }
@@ -404,17 +476,17 @@ void FillRows(uint8_t* row, Wide count, Wide stride, Wide right_edge, Side& left
 // top to the bottom corner bounds one side of every row; the upper short edge bounds the other
 // side down to the middle corner's row, the lower one below it (a flat top has only the lower
 // one). Spans are clipped to the width only when the triangle reaches past it.
-template <typename Side, bool kClipWidth>
-void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide first, Wide last,
-                 bool middle_on_left, uint8_t colour) {
+template <typename Side, Spans kSpans>
+void FillBetween(const Surface& surface, Point top, Point middle, Point bottom, Wide first,
+                 Wide last, bool middle_on_left, uint8_t colour) {
   Side long_side(top, bottom, first, !middle_on_left);
   const Wide upper_last = std::min(top.y < middle.y ? Wide{middle.y} : Wide{middle.y} - 1, last);
   const Wide stride = surface.RowStride();
   const Wide right_edge = surface.width - 1;
   const auto fill_part = [&](Side short_side, Wide part_first, Wide part_last) {
-    FillRows<Side, kClipWidth>(RowAt(surface, part_first), part_last - part_first + 1, stride,
-                               right_edge, middle_on_left ? short_side : long_side,
-                               middle_on_left ? long_side : short_side, colour);
+    FillRows<Side, kSpans>(RowAt(surface, part_first), part_last - part_first + 1, stride,
+                           right_edge, middle_on_left ? short_side : long_side,
+                           middle_on_left ? long_side : short_side, colour);
   };
   if (first <= upper_last) fill_part(Side(top, middle, first, middle_on_left), first, upper_last);
   const Wide lower_first = std::max(first, upper_last + 1);
@@ -423,15 +495,27 @@ void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide fi
   }
 }
 
+// Whether the 16 bytes from the widest span start of every row down to `last` lie on the surface's
+// memory.
+bool BlendFits(const Surface& surface, Wide last, Wide right_most) {
+  return last * surface.RowStride() + right_most + kShortRun <=
+         Wide{surface.height - 1} * surface.RowStride() + surface.width;
+}
+
 template <typename Side>
-void FillBetween(Surface surface, Point top, Point middle, Point bottom, Wide first, Wide last,
-                 bool middle_on_left, uint8_t colour) {
-  const bool inside = std::min({top.x, middle.x, bottom.x}) >= 0 &&
-                      std::max({top.x, middle.x, bottom.x}) < surface.width;
-  if (inside) {
-    FillBetween<Side, false>(surface, top, middle, bottom, first, last, middle_on_left, colour);
+void FillBetween(const Surface& surface, Point top, Point middle, Point bottom, Wide first,
+                 Wide last, bool middle_on_left, uint8_t colour) {
+  const Wide right_most = std::max({top.x, middle.x, bottom.x});
+  const bool inside = std::min({top.x, middle.x, bottom.x}) >= 0 && right_most < surface.width;
+  if (!inside) {
+    FillBetween<Side, Spans::kClipped>(surface, top, middle, bottom, first, last, middle_on_left,
+                                       colour);
+  } else if (kCanBlend && BlendFits(surface, last, right_most)) {
+    FillBetween<Side, Spans::kInsideBlended>(surface, top, middle, bottom, first, last,
+                                             middle_on_left, colour);
   } else {
-    FillBetween<Side, true>(surface, top, middle, bottom, first, last, middle_on_left, colour);
+    FillBetween<Side, Spans::kInside>(surface, top, middle, bottom, first, last, middle_on_left,
+                                      colour);
   }
 }
 
@@ -456,7 +540,7 @@ const fonts::StrokeGlyph* StrokeGlyphFor(char character) {
 }  // namespace
 
 // One walk for every sloped line, so that it is inlined once.
-void DrawLine(Surface surface, Point from, Point to, uint8_t colour) {
+void DrawLine(const Surface& surface, Point from, Point to, uint8_t colour) {
   LineWalk walk;
   if (OnSurface(surface, from) && OnSurface(surface, to) && surface.pixels != nullptr) {
     if (from.y == to.y) {
@@ -479,7 +563,7 @@ void DrawLine(Surface surface, Point from, Point to, uint8_t colour) {
   Walk(surface, walk, colour);
 }
 
-void FillRect(Surface surface, Point corner1, Point corner2, uint8_t colour) {
+void FillRect(const Surface& surface, Point corner1, Point corner2, uint8_t colour) {
   if (IsEmpty(surface)) return;
   const Wide top = std::max(std::min(corner1.y, corner2.y), 0);
   const Wide bottom = std::min(std::max(corner1.y, corner2.y), surface.height - 1);
@@ -491,7 +575,7 @@ void FillRect(Surface surface, Point corner1, Point corner2, uint8_t colour) {
 // The corners are sorted by row. On any row the edge functions of the two edges that do not bound
 // it bound the span no tighter, so filling between the bounding ones fills exactly the pixels
 // where all three are non-negative.
-void FillTriangle(Surface surface, Point a, Point b, Point c, uint8_t colour) {
+void FillTriangle(const Surface& surface, Point a, Point b, Point c, uint8_t colour) {
   if (IsEmpty(surface)) return;
   if (a.y > b.y) std::swap(a, b);
   if (b.y > c.y) std::swap(b, c);
@@ -510,7 +594,7 @@ void FillTriangle(Surface surface, Point a, Point b, Point c, uint8_t colour) {
   }
 }
 
-void DrawGlyph(Surface surface, Point at, std::span<const uint8_t> rows, int magnify,
+void DrawGlyph(const Surface& surface, Point at, std::span<const uint8_t> rows, int magnify,
                uint8_t colour) {
   if (IsEmpty(surface) || magnify < 1) return;
   const Wide block = magnify;
@@ -528,7 +612,8 @@ void DrawGlyph(Surface surface, Point at, std::span<const uint8_t> rows, int mag
   }
 }
 
-void DrawStrokedText(Surface surface, Point at, std::string_view text, int size, uint8_t colour) {
+void DrawStrokedText(const Surface& surface, Point at, std::string_view text, int size,
+                     uint8_t colour) {
   const int cell_top = fonts::kStrokeCapTop - kStrokeCellAboveCaps;
   Wide pen = 0;  // font units from at.x to the current glyph's left edge
   for (const char character : text) {
