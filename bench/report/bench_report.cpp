@@ -34,10 +34,6 @@ constexpr double kPresent4kMicros = 1500;
 const char* const kSizes[] = {"640x480", "1024x768"};
 const char* const kModes[] = {"wireframe", "polygons"};
 
-// A plain own rasteriser with exact clipping, measured once on the reference machine for the same
-// drawing at 640 x 480: wireframe, then polygons.
-constexpr double kPlainRasteriserMicros[] = {220, 1500};
-
 std::string FormatTime(double micros) {
   char text[32];
   if (micros >= 1000) {
@@ -178,15 +174,15 @@ void CheckAgainstPeers(Report& report) {
 }
 
 void CheckAgainstPlainRasteriser(Report& report) {
-  for (size_t m = 0; m < 2; ++m) {
-    const std::string mode = kModes[m];
-    const std::string what = "redraw 640x480 " + mode + " vs a plain clipped rasteriser";
-    const auto micros = report.Get({Redraw("640x480", mode, "3")}, what);
+  for (const std::string size : kSizes) {
+    const std::string what = "redraw " + size + " wireframe vs a plain clipped rasteriser";
+    const auto micros = report.Get({Redraw(size, "wireframe", "3"),
+                                    "PlainRasteriser/" + size + "/wireframe/generated/scale:3"},
+                                   what);
     if (!micros) continue;
-    const double ratio = kPlainRasteriserMicros[m] / (*micros)[0];
+    const double ratio = (*micros)[1] / (*micros)[0];
     report.Line(ratio >= kPlainRasteriserSpeedUp,
-                what + " (" + FormatTime(kPlainRasteriserMicros[m]) +
-                    " on the reference machine): " + FormatTime((*micros)[0]) + ", " +
+                what + " (" + FormatTime((*micros)[1]) + "): " + FormatTime((*micros)[0]) + ", " +
                     FormatRatio(ratio) + "; target >= " + FormatRatio(kPlainRasteriserSpeedUp));
   }
 }
