@@ -96,12 +96,12 @@ constexpr std::array<int8_t, 2 * kShortRun> kLaneSelect = [] {
   return select;
 }();
 
-// Sets the first `count` of the 16 bytes from `at` (none when count <= 0) by rewriting all 16,
-// the others with the values they hold: a short span without a branch on its length. The 16 bytes
-// must lie in the surface's memory.
+// Sets the first `count` (at most 16) of the 16 bytes from `at`, none when count <= 0, by
+// rewriting all 16, the others with the values they hold: a short span without a branch on its
+// length. The 16 bytes must lie in the surface's memory.
 void BlendShortRun(uint8_t* at, Wide count, uint8_t colour) {
   using Bytes = int8_t __attribute__((vector_size(kShortRun)));
-  const Wide lanes = std::clamp<Wide>(count, 0, kShortRun);
+  const Wide lanes = std::max<Wide>(count, 0);
   Bytes set;
   std::memcpy(&set, kLaneSelect.data() + kShortRun - lanes, sizeof set);
   Bytes bytes;
