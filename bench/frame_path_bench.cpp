@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "host/frame_scaler.h"
 #include "host/palette_conversion.h"
 #include "host/sdl/sdl_host.h"
+#include "host/worker_pool.h"
 #include "mouse/mouse.h"
 #include "platform/mousedrv.h"
 #include "platform/palette.h"
@@ -123,7 +125,7 @@ std::string WindowName(const WindowSize& window) {
 }
 
 // The window-surface way's CPU work for a whole new frame: every row converted once, every area
-// row painted into the window's pixels.
+// row painted into the window's pixels, by as many threads as the presenter has.
 void FitToWindowBench(benchmark::State& state, ScreenSize size, WindowSize window) {
   BenchMachine bench_machine(size);
   DrawPicture(bench_machine);
@@ -132,12 +134,17 @@ void FitToWindowBench(benchmark::State& state, ScreenSize size, WindowSize windo
   const display_area::Rect area = display_area::Fit(window.width, window.height);
   frame_scaler::Scaler scaler(screen.width, screen.height, area.width, area.height);
   std::vector<uint32_t> pixels(static_cast<size_t>(window.width * window.height));
-  for (auto _ : state) {
+  uint32_t* area_pixels = pixels.data() + static_cast<size_t>(area.y * window.width + area.x);
+  std::vector<int> rows(static_cast<size_t>(area.height));
+  std::iota(rows.begin(), rows.end(), 0);
+  WorkerPool painters(WorkerPool::UsefulThreads());
+  auto present = [&] {
     scaler.TakeRows(changing.Next(), 0, screen.height);
-    for (int row = 0; row < area.height; ++row) {
-      scaler.PaintRow(row,
-                      pixels.data() + static_cast<size_t>((area.y + row) * window.width + area.x));
-    }
+    scaler.PaintRows(rows, area_pixels, static_cast<size_t>(window.width), painters);
+  };
+  present();  // the threads started, as they are after the program's first large present
+  for (auto _ : state) {
+    present();
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
@@ -171,7 +178,8 @@ const bool registered = [] {
       benchmark::RegisterBenchmark(
           ("FitToWindow/" + SizeName(size) + "/" + WindowName(window)).c_str(), FitToWindowBench,
           size, window)
-          ->Unit(benchmark::kMicrosecond);
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
     }
     benchmark::RegisterBenchmark(("WindowMemset/" + WindowName(window)).c_str(), WindowMemsetBench,
                                  window)

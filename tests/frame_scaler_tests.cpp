@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <ostream>
 #include <vector>
+
+#include "host/worker_pool.h"
 
 namespace {
 
@@ -38,14 +41,20 @@ std::vector<uint8_t> TestFrame(int width, int height) {
   return pixels;
 }
 
+std::vector<int> AllRows(int count) {
+  std::vector<int> rows(static_cast<size_t>(count));
+  std::iota(rows.begin(), rows.end(), 0);
+  return rows;
+}
+
 std::vector<uint32_t> Scale(const std::vector<uint8_t>& frame, int width, int height,
                             int area_width, int area_height, const Colours& colours) {
   Scaler scaler(width, height, area_width, area_height);
   std::vector<uint32_t> area(static_cast<size_t>(area_width * area_height));
   scaler.TakeRows(Frame(width, height, frame.data(), &colours), 0, height);
-  for (int row = 0; row < area_height; ++row) {
-    scaler.PaintRow(row, area.data() + row * area_width);
-  }
+  WorkerPool this_thread_only(0);
+  scaler.PaintRows(AllRows(area_height), area.data(), static_cast<size_t>(area_width),
+                   this_thread_only);
   return area;
 }
 
@@ -173,12 +182,55 @@ TEST(FrameScaler, RowsTakenAloneShowWhatTheWholeFrameShows) {
   for (int first = 0; first < height; first += 7) {
     in_runs.TakeRows(frame, first, std::min(7, height - first));
   }
-  std::vector<uint32_t> want(100);
-  std::vector<uint32_t> got(100);
-  for (int row = 0; row < 75; ++row) {
-    whole.PaintRow(row, want.data());
-    in_runs.PaintRow(row, got.data());
-    ASSERT_EQ(got, want) << "area row " << row;
+  std::vector<uint32_t> want(100 * 75);
+  std::vector<uint32_t> got(100 * 75);
+  WorkerPool this_thread_only(0);
+  whole.PaintRows(AllRows(75), want.data(), 100, this_thread_only);
+  in_runs.PaintRows(AllRows(75), got.data(), 100, this_thread_only);
+  EXPECT_EQ(got, want);
+}
+
+// Areas large enough to be painted by several threads, at sizes whose rows do not share out
+// evenly: the threads paint what one thread paints, bit for bit, for the whole area, then again
+// and again after some or all frame rows changed, in scattered area rows (each thread keeps
+// scaled rows of its own between paints, which must not show the rows as they were).
+TEST(FrameScaler, PaintsOnSeveralThreadsWhatOneThreadPaints) {
+  const Colours colours = TestColours();
+  const FitCase fits[] = {{"blended", 333, 251, 1999, 1499},
+                          {"replicated", 640, 480, 2560, 1920},
+                          {"shrunk", 1024, 768, 1021, 767}};
+  WorkerPool this_thread_only(0);
+  WorkerPool threads(5);
+  for (const FitCase& fit : fits) {
+    SCOPED_TRACE(fit.name);
+    std::vector<uint8_t> frame = TestFrame(fit.width, fit.height);
+    const Frame shown(fit.width, fit.height, frame.data(), &colours);
+    Scaler single(fit.width, fit.height, fit.area_width, fit.area_height);
+    Scaler shared(fit.width, fit.height, fit.area_width, fit.area_height);
+    const auto pitch = static_cast<size_t>(fit.area_width);
+    std::vector<uint32_t> want(pitch * static_cast<size_t>(fit.area_height));
+    std::vector<uint32_t> got(want.size(), 1);
+    single.TakeRows(shown, 0, fit.height);
+    shared.TakeRows(shown, 0, fit.height);
+    single.PaintRows(AllRows(fit.area_height), want.data(), pitch, this_thread_only);
+    shared.PaintRows(AllRows(fit.area_height), got.data(), pitch, threads);
+    ASSERT_EQ(got, want) << "the whole area";
+    std::vector<int> scattered = AllRows(fit.area_height);
+    std::erase_if(scattered, [](int row) { return row % 3 == 1; });
+    // A band of rows new, or every row: then any scaled row a thread kept would be a stale one.
+    for (int change = 1; change <= 8; ++change) {
+      const int first = change % 2 == 1 ? fit.height * change / 9 : 0;
+      const int count = change % 2 == 1 ? 5 * change : fit.height;
+      for (auto pixel = frame.begin() + first * fit.width;
+           pixel != frame.begin() + (first + count) * fit.width; ++pixel) {
+        *pixel = static_cast<uint8_t>(*pixel ^ (change * 37));
+      }
+      single.TakeRows(shown, first, count);
+      shared.TakeRows(shown, first, count);
+      single.PaintRows(scattered, want.data(), pitch, this_thread_only);
+      shared.PaintRows(scattered, got.data(), pitch, threads);
+      ASSERT_EQ(got, want) << "after change " << change;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include "host/frame_scaler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -116,6 +117,19 @@ void MixAcrossRow(const uint32_t* colours, const int* firsts, const uint16_t* we
 }
 #endif
 
+// A paint is shared out among threads only when it costs at least as much as copying this many
+// pixels: below that, waking the threads and moving the area's rows between their caches cost as
+// much as they save or more (measured: a 640 x 480 frame into a 1280 x 960 window, 1.2 million
+// copied pixels, took 210 us on one thread and 290-430 us on eight; a 1024 x 768 frame into
+// 640 x 480, 0.6-1 ms either way). An area pixel blended across costs about six copied ones
+// (1.15 against 0.17 ns a pixel).
+constexpr size_t kThreadedCost = 3'000'000;
+constexpr size_t kBlendedPixelCost = 6;
+// Blocks for each helper, so that a helper that joins late still finds some: here the threads
+// wake 40-160 us after the call, and 16 blocks a helper painted a 1024 x 768 frame into
+// 2560 x 1920 in 517-557 us against 599-715 us with 4.
+constexpr size_t kBlocksPerHelper = 16;
+
 bool ReplicatesExactly(const std::vector<Sample>& samples, int frame_size) {
   const size_t factor = samples.size() / static_cast<size_t>(frame_size);
   if (factor * static_cast<size_t>(frame_size) != samples.size()) return false;
@@ -170,8 +184,6 @@ Scaler::Scaler(int frame_width, int frame_height, int area_width, int area_heigh
       column_factor_(area_width / frame_width),
       // One pixel more: a blend across loads each first pixel with the next one.
       colour_copy_(static_cast<size_t>(frame_width) * static_cast<size_t>(frame_height) + 1) {
-  // Room for the pixels that a replication writes past the row's end.
-  for (std::vector<uint32_t>& row : scaled_) row.resize(columns_.size() + 3);
   column_firsts_.reserve(columns_.size());
   byte_weights_.reserve(columns_.size() * 4);
   for (const Sample& column : columns_) {
@@ -185,37 +197,64 @@ void Scaler::TakeRows(const Frame& frame, int first, int count) {
       frame, first, count,
       colour_copy_.data() + static_cast<size_t>(first) * static_cast<size_t>(frame_width_),
       frame_width_);
-  scaled_y_ = {-1, -1};
+  for (ScaledRows& scaled : scaled_) scaled.ys = {-1, -1};
 }
 
 const uint32_t* Scaler::ColourRow(int y) const {
   return colour_copy_.data() + static_cast<size_t>(y) * static_cast<size_t>(frame_width_);
 }
 
-const uint32_t* Scaler::ScaledRow(int y) {
-  for (size_t slot = 0; slot < scaled_.size(); ++slot) {
-    if (scaled_y_[slot] == y) return scaled_[slot].data();
+const uint32_t* Scaler::ScaledRow(int y, ScaledRows& scaled) const {
+  for (size_t slot = 0; slot < scaled.rows.size(); ++slot) {
+    if (scaled.ys[slot] == y) return scaled.rows[slot].data();
   }
-  const size_t slot = next_slot_;
-  next_slot_ = (next_slot_ + 1) % scaled_.size();
-  ScaleColumns(ColourRow(y), scaled_[slot].data());
-  scaled_y_[slot] = y;
-  return scaled_[slot].data();
+  const size_t slot = scaled.next_slot;
+  scaled.next_slot = (slot + 1) % scaled.rows.size();
+  ScaleColumns(ColourRow(y), scaled.rows[slot].data());
+  scaled.ys[slot] = y;
+  return scaled.rows[slot].data();
 }
 
-void Scaler::PaintRow(int row, uint32_t* out) {
+// The rows are shared out in blocks of consecutive rows, a few per helper, so that a helper that
+// joins late still takes some; each helper keeps its own scaled rows, so a block's first rows may
+// scale a frame row that the block before it scaled too.
+void Scaler::PaintRows(std::span<const int> rows, uint32_t* area, size_t pitch_pixels,
+                       WorkerPool& pool) {
+  const size_t cost = rows.size() * columns_.size() * (replicates_columns_ ? 1 : kBlendedPixelCost);
+  const auto helpers = static_cast<size_t>(pool.Helpers());
+  const size_t blocks = cost < kThreadedCost ? 1 : helpers * kBlocksPerHelper;
+  if (scaled_.size() < helpers) {
+    scaled_.resize(helpers);
+    // Room for the pixels that a replication writes past the row's end.
+    for (ScaledRows& scaled : scaled_) {
+      for (std::vector<uint32_t>& row : scaled.rows) row.resize(columns_.size() + 3);
+    }
+  }
+  std::atomic<size_t> next_block = 0;
+  pool.Run(static_cast<int>(std::min(blocks, helpers)), [&](int helper) {
+    ScaledRows& scaled = scaled_[static_cast<size_t>(helper)];
+    for (size_t block = next_block++; block < blocks; block = next_block++) {
+      const size_t end = rows.size() * (block + 1) / blocks;
+      for (size_t index = rows.size() * block / blocks; index < end; ++index) {
+        PaintRow(rows[index], area + static_cast<size_t>(rows[index]) * pitch_pixels, scaled);
+      }
+    }
+  });
+}
+
+void Scaler::PaintRow(int row, uint32_t* out, ScaledRows& scaled) const {
   const Sample& sample = RowSample(row);
   const size_t width = columns_.size();
   if (sample.weight == 0 && replicates_columns_ && column_factor_ == 1) {
     std::memcpy(out, ColourRow(sample.first), width * sizeof *out);
     return;
   }
-  const uint32_t* first = ScaledRow(sample.first);
+  const uint32_t* first = ScaledRow(sample.first, scaled);
   if (sample.weight == 0) {
     std::memcpy(out, first, width * sizeof *out);
     return;
   }
-  MixRows(first, ScaledRow(sample.second), sample.weight, out, width);
+  MixRows(first, ScaledRow(sample.second, scaled), sample.weight, out, width);
 }
 
 // A blended column's second pixel is the one after its first; an unblended one's weight is 0, so

@@ -13,9 +13,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/host.h"
+#include "host/worker_pool.h"
 
 namespace frame_scaler {
 
@@ -57,14 +59,24 @@ class Scaler {
   // Takes `count` rows from `first` of the frame as shown (cursor included) into the colour copy,
   // through the frame's palette, which holds the output pixel values.
   void TakeRows(const Frame& frame, int first, int count);
-  // Paints area row `row` into `out` (AreaWidth() pixels) from the colour copy.
-  void PaintRow(int row, uint32_t* out);
+  // Paints the area rows `rows` (in ascending order) from the colour copy, area row r into
+  // area + r * pitch_pixels (AreaWidth() pixels). Rows enough to pay for it are shared out in
+  // blocks of consecutive rows among this thread and the pool's; fewer are painted here alone.
+  void PaintRows(std::span<const int> rows, uint32_t* area, size_t pitch_pixels, WorkerPool& pool);
 
  private:
+  // The last two colour rows scaled across the area, kept for the next area rows, which mostly
+  // show them too; one for each helper of a paint, as each paints rows of its own.
+  struct ScaledRows {
+    std::array<std::vector<uint32_t>, 2> rows;
+    std::array<int, 2> ys = {-1, -1};
+    size_t next_slot = 0;
+  };
+
   const uint32_t* ColourRow(int y) const;
-  // Colour row y scaled across the area; kept for the next area rows, which mostly show it too.
-  const uint32_t* ScaledRow(int y);
+  const uint32_t* ScaledRow(int y, ScaledRows& scaled) const;
   void ScaleColumns(const uint32_t* colours, uint32_t* out) const;
+  void PaintRow(int row, uint32_t* out, ScaledRows& scaled) const;
 
   int frame_width_;
   std::vector<Sample> columns_;
@@ -77,9 +89,7 @@ class Scaler {
   std::vector<int> column_firsts_;
   std::vector<uint16_t> byte_weights_;
   std::vector<uint32_t> colour_copy_;
-  std::array<std::vector<uint32_t>, 2> scaled_;
-  std::array<int, 2> scaled_y_ = {-1, -1};
-  size_t next_slot_ = 0;
+  std::vector<ScaledRows> scaled_;
 };
 
 // `count` pixels of a and b mixed channel by channel, `weight` 256ths of b, into out.

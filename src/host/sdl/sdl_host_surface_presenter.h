@@ -2,7 +2,8 @@
 // only emulate graphics hardware in software: the frame, the cursor over it, fitted to the 4:3
 // area (frame_scaler), which converts each changed frame row to 32-bit colour once. Only the area
 // rows that show frame rows changed since the last present are painted and sent to the display,
-// so a blinking text cursor or a moving mouse costs a few rows, not the window.
+// so a blinking text cursor or a moving mouse costs a few rows, not the window; many rows are
+// painted by several threads.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "host/frame_scaler.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host_presenter.h"
+#include "host/worker_pool.h"
 
 struct SDL_Rect;
 struct SDL_Surface;
@@ -36,8 +38,8 @@ class SurfacePresenter final : public Presenter {
   display_area::Size OutputSize() const override;
 
  private:
-  void Paint(SDL_Surface* surface, bool whole);
-  std::vector<SDL_Rect> PaintRows(SDL_Surface* surface, bool& whole);
+  void Paint(SDL_Surface* surface, bool whole, bool new_surface);
+  std::vector<SDL_Rect> PaintRows(SDL_Surface* surface, bool& whole, bool new_surface);
 
   SDL_Window* window_;
   FrameCopy kept_;  // its changes: the frame rows changed since the last present
@@ -46,6 +48,8 @@ class SurfacePresenter final : public Presenter {
   display_area::Size painted_size_;
   std::optional<frame_scaler::Scaler> scaler_;
   frame_scaler::Colours colours_{};
+  std::vector<int> rows_to_paint_;
+  WorkerPool painters_{WorkerPool::UsefulThreads()};
 };
 
 }  // namespace sdl_host
