@@ -216,7 +216,7 @@ void CheckAbsolute(Report& report, const std::string& name, const std::string& w
 void CheckPresentFloor(Report& report) {
   const std::string what = "full-frame present 1024x768 into 2560x1920";
   const auto micros =
-      report.Get({"FitToWindow/1024x768/2560x1920", "WindowMemset/2560x1920"}, what);
+      report.Get({"FitToWindow/1024x768/2560x1920/real_time", "WindowMemset/2560x1920"}, what);
   if (!micros) return;
   const double ratio = (*micros)[0] / (*micros)[1];
   report.Line(ratio <= kPresentFloorRatio, what + ": " + FormatTime((*micros)[0]) + ", " +
@@ -302,7 +302,7 @@ int main(int argc, char** argv) {
   CheckAbsolute(report, "DragStep/640x480/polygons/generated/scale:3", "drag step 640x480 polygons",
                 kDragStepMicros);
   CheckPresentFloor(report);
-  CheckAbsolute(report, "FitToWindow/1024x768/3840x2160",
+  CheckAbsolute(report, "FitToWindow/1024x768/3840x2160/real_time",
                 "full-frame present 1024x768 into 3840x2160", kPresent4kMicros);
   CheckIdle(report, argc > 2 ? argv[2] : "");
   CheckWindow(report, argc > 3 ? argv[3] : "");
