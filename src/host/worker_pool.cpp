@@ -6,6 +6,7 @@
 #include "host/worker_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
 
@@ -37,12 +38,12 @@ int WorkerPool::UsefulThreads() {
 }
 
 void WorkerPool::Run(int helpers, const std::function<void(int helper)>& task) {
+  if (helpers > 1 && threads_.empty()) StartThreads();
   helpers = std::clamp(helpers, 1, Helpers());
   if (helpers == 1) {
     task(0);
     return;
   }
-  if (threads_.empty()) StartThreads();
   {
     const std::lock_guard lock(mutex_);
     task_ = &task;
@@ -57,10 +58,16 @@ void WorkerPool::Run(int helpers, const std::function<void(int helper)>& task) {
   helpers_left_.wait(lock, [this] { return joined_ == 0; });
 }
 
+// A thread the system refuses (out of threads or memory) leaves the work to those that started,
+// down to the caller alone.
 void WorkerPool::StartThreads() {
   threads_.reserve(static_cast<size_t>(threads_wanted_));
-  for (int helper = 1; helper <= threads_wanted_; ++helper) {
-    threads_.emplace_back([this, helper] { Work(helper); });
+  try {
+    for (int helper = 1; helper <= threads_wanted_; ++helper) {
+      threads_.emplace_back([this, helper] { Work(helper); });
+    }
+  } catch (const std::system_error&) {
+    threads_wanted_ = static_cast<int>(threads_.size());
   }
 }
 
