@@ -8,6 +8,11 @@
 // PixelStoresOnly is a comparison, not a floor: the clear, then exactly the bytes the wireframe's
 // lines write, in the same order, from a list made beforehand (two bytes a pixel, read as the
 // stores go), so that no pixel's place is computed.
+//
+// StoreRate is what the stores alone cost: for each of the wireframe's lines as many byte stores
+// as it sets, each one row below the one before (every store on a cache line of its own, as a
+// steep line's are) or one byte beside it (stores sharing cache lines), with nothing read and
+// each next place one add away.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -112,6 +117,34 @@ void PixelStoresBench(benchmark::State& state, ScreenSize size) {
   state.counters["stores"] = static_cast<double>(stores);
 }
 
+enum class StoreStep { kRow, kByte };
+
+void StoreRateBench(benchmark::State& state, ScreenSize size, StoreStep store_step) {
+  const StoreList list = RecordStores(size);
+  std::vector<uint8_t> frame(static_cast<size_t>(list.pitch * list.height));
+  const size_t step = store_step == StoreStep::kRow ? static_cast<size_t>(list.pitch) : 1;
+  size_t stores = 0;
+  for (const LineStores& line : list.lines) stores += 1 + line.steps.size();
+  for (auto _ : state) {
+    for (const LineStores& line : list.lines) {
+      const size_t count = 1 + line.steps.size();
+      // Volatile, so that the compiler neither merges the stores nor turns a run into a memset;
+      // four a round, as the line walk has them.
+      volatile uint8_t* pixel = frame.data() + line.first % (frame.size() - count * step);
+      size_t store = 0;
+      for (; store + 4 <= count; store += 4, pixel += 4 * step) {
+        pixel[0] = line.colour;
+        pixel[step] = line.colour;
+        pixel[2 * step] = line.colour;
+        pixel[3 * step] = line.colour;
+      }
+      for (; store < count; ++store, pixel += step) *pixel = line.colour;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["stores"] = static_cast<double>(stores);
+}
+
 // The copy's target lies half a page after where the allocator would put it: a source and a target
 // at the same offset in their pages make each load wait on the store to the same offset before it
 // (4 KiB aliasing), which measured up to five times slower than the copy itself.
@@ -144,6 +177,12 @@ const bool registered = [] {
         DrawingName("PixelStoresOnly", size, false, Landscape::kGenerated, std::to_string(kScale));
     benchmark::RegisterBenchmark(name.c_str(), PixelStoresBench, size)
         ->Unit(benchmark::kMicrosecond);
+    for (const auto& [step, step_name] :
+         {std::pair{StoreStep::kRow, "row"}, std::pair{StoreStep::kByte, "byte"}}) {
+      benchmark::RegisterBenchmark(("StoreRate/" + SizeName(size) + "/" + step_name).c_str(),
+                                   StoreRateBench, size, step)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   return true;
 }();
