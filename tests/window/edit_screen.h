@@ -19,7 +19,7 @@ constexpr Point FlatReliefVertex(int row, int column) {
 
 // The colour the window shows at the centre of this pixel of the Edit screen.
 inline Rgb ShownOnEditScreen(const Screenshot& picture, Point pixel) {
-  Point at = WindowPixel(DisplayArea(picture.width, picture.height), kEditScreen.width,
+  Point at = WindowPixel(display_area::Fit(picture.width, picture.height), kEditScreen.width,
                          kEditScreen.height, pixel.x, pixel.y);
   return picture.At(at.x, at.y);
 }

@@ -24,7 +24,7 @@ void SaveExpectedFrame(const CapturedFrame& frame, const std::string& label) {
 }  // namespace
 
 std::string FrameMismatches(const Screenshot& picture, const CapturedFrame& frame) {
-  Rect area = DisplayArea(picture.width, picture.height);
+  Rect area = display_area::Fit(picture.width, picture.height);
   int count = 0;
   std::ostringstream first;
   for (int y = 0; y < frame.height; ++y) {

@@ -120,7 +120,7 @@ bool WholeScale(const Rect& area, const ScreenExpectation& expected) {
 }
 
 std::string Mismatches(const Screenshot& picture, const ScreenExpectation& expected) {
-  Rect area = DisplayArea(picture.width, picture.height);
+  Rect area = display_area::Fit(picture.width, picture.height);
   bool whole = WholeScale(area, expected);
   int tolerance = whole ? 0 : kSmoothTolerance;
   std::ostringstream out;

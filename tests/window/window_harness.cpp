@@ -239,7 +239,7 @@ Rect ProgramWindow::WindowOnDesktop() const {
 
 Rect ProgramWindow::Area() const {
   Size size = WindowSize();
-  return DisplayArea(size.width, size.height);
+  return display_area::Fit(size.width, size.height);
 }
 
 bool ProgramWindow::Resize(Size size) {
