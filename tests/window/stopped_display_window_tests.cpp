@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,21 +59,22 @@ bool WaitUntilCatching(pid_t pid, int signal_number) {
   return true;
 }
 
+// Stops the server, lets the program keep drawing and waiting on the display until it blocks
+// there, then sends SIGTERM; the program's exit code, if it ended in time.
+std::optional<int> SigtermWhileTheDisplayIsStopped(XServer& server, ProgramWindow& program) {
+  const StoppedServer stopped(server);
+  std::this_thread::sleep_for(Milliseconds{300});
+  program.Signal(SIGTERM);
+  return program.WaitForExit(kEndAfterSignal);
+}
+
 using WindowStoppedDisplay = WindowTest;
 
 TEST_F(WindowStoppedDisplay, SigtermEndsTheProgramInItsMainLoop) {
   ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
   ASSERT_TRUE(program);
   ASSERT_TRUE(program->Key("space"));
-  std::optional<int> exit_code;
-  {
-    StoppedServer stopped(*server_);
-    // The program keeps drawing and waiting on the display until it blocks there.
-    std::this_thread::sleep_for(Milliseconds{300});
-    program->Signal(SIGTERM);
-    exit_code = program->WaitForExit(kEndAfterSignal);
-  }
-  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(SigtermWhileTheDisplayIsStopped(*server_, *program), 0);
 }
 
 TEST_F(WindowStoppedDisplay, SigtermKeepsAnEditedReliefForRecovery) {
@@ -82,14 +84,7 @@ TEST_F(WindowStoppedDisplay, SigtermKeepsAnEditedReliefForRecovery) {
   ASSERT_TRUE(program->Key("space"));
   ASSERT_TRUE(program->Key("r"));
   std::this_thread::sleep_for(Milliseconds{300});
-  std::optional<int> exit_code;
-  {
-    StoppedServer stopped(*server_);
-    std::this_thread::sleep_for(Milliseconds{300});
-    program->Signal(SIGTERM);
-    exit_code = program->WaitForExit(kEndAfterSignal);
-  }
-  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(SigtermWhileTheDisplayIsStopped(*server_, *program), 0);
   std::vector<std::filesystem::path> kept;
   for (const auto& entry : std::filesystem::directory_iterator(state_home.RecoveryFolder())) {
     kept.push_back(entry.path());
