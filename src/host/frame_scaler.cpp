@@ -120,9 +120,9 @@ void MixAcrossRow(const uint32_t* colours, const int* firsts, const uint16_t* we
 // A paint is shared out among threads only when it costs at least as much as copying this many
 // pixels: below that, waking the threads and moving the area's rows between their caches cost as
 // much as they save or more (measured: a 640 x 480 frame into a 1280 x 960 window, 1.2 million
-// copied pixels, took 210 us on one thread and 290-430 us on eight; a 1024 x 768 frame into
-// 640 x 480, 0.6-1 ms either way). An area pixel blended across costs about six copied ones
-// (1.15 against 0.17 ns a pixel).
+// copied pixels, took 98-100 us on one thread and 254-344 us on eight; a 1024 x 768 frame into
+// 640 x 480, 366-372 against 485-582 us). An area pixel blended across costs about six copied
+// ones (1.15 against 0.17 ns a pixel).
 constexpr size_t kThreadedCost = 3'000'000;
 constexpr size_t kBlendedPixelCost = 6;
 // Blocks for each helper, so that a helper that joins late still finds some: here the threads
