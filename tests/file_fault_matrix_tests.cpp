@@ -8,8 +8,6 @@
 // or renames, and a save never opens for reading.
 #include <errno.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +27,7 @@
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
 #include "support/file_message_check.h"
+#include "support/file_size_limit.h"
 #include "support/program_run.h"
 
 namespace {
@@ -480,18 +479,10 @@ TEST_F(FileHostFailure, APathThroughAFileIsPathNotFoundForReadingAndWriting) {
 
 // The host's limit on the size of a file stops the write part way, as a full disk would.
 TEST_F(FileHostFailure, SaveStoppedByTheFileSizeLimitKeepsTheOldFile) {
-  rlimit original{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
-  const rlimit limited{8192, original.rlim_max};
+  const FileSizeLimit limit(8192);
   RunFailing(
-      Command::SaveOverListedFile, 101, "disk je plny",
-      [limited] { setrlimit(RLIMIT_FSIZE, &limited); },
-      [original] { setrlimit(RLIMIT_FSIZE, &original); });
-  sigaction(SIGXFSZ, &previous, nullptr);
+      Command::SaveOverListedFile, 101, "disk je plny", [&limit] { limit.Apply(); },
+      [&limit] { limit.Lift(); });
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName});
 }
 

@@ -1,8 +1,6 @@
 // The PNG writer writes a picture completely or not at all: a write cut short by the file size
 // limit, or by a full file system where one is given, leaves no file and no part of one.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 
 #include "host/png_writer.h"
 #include "support/file_dialog_run.h"
+#include "support/file_size_limit.h"
 #include "support/program_run.h"
 
 namespace {
@@ -41,17 +40,10 @@ TEST(PngWriter, WritesThePictureAndLeavesNothingElse) {
 TEST(PngWriter, AWriteCutShortByTheFileSizeLimitLeavesNoFile) {
   ScratchDirectory directory;
   const NoiseFrame noise;
-  rlimit original{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
-  const rlimit limited{8192, original.rlim_max};
-  setrlimit(RLIMIT_FSIZE, &limited);
+  const FileSizeLimit limit(8192);
+  limit.Apply();
   const bool written = WritePalettedPng("vrchovar-0001.png", noise.AsFrame());
-  setrlimit(RLIMIT_FSIZE, &original);
-  sigaction(SIGXFSZ, &previous, nullptr);
+  limit.Lift();
   EXPECT_FALSE(written);
   EXPECT_TRUE(file_dialog::DirectoryNames().empty());
 }
