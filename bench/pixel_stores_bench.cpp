@@ -96,11 +96,15 @@ StoreList RecordStores(ScreenSize size) {
   return list;
 }
 
+size_t StoreCount(const StoreList& list) {
+  size_t stores = 0;
+  for (const LineStores& line : list.lines) stores += 1 + line.steps.size();
+  return stores;
+}
+
 void PixelStoresBench(benchmark::State& state, ScreenSize size) {
   const StoreList list = RecordStores(size);
   std::vector<uint8_t> frame(static_cast<size_t>(list.pitch * list.height));
-  size_t stores = 0;
-  for (const LineStores& line : list.lines) stores += 1 + line.steps.size();
   for (auto _ : state) {
     std::memset(frame.data(), 0, frame.size());
     for (const LineStores& line : list.lines) {
@@ -114,7 +118,7 @@ void PixelStoresBench(benchmark::State& state, ScreenSize size) {
     benchmark::DoNotOptimize(frame.data());
     benchmark::ClobberMemory();
   }
-  state.counters["stores"] = static_cast<double>(stores);
+  state.counters["stores"] = static_cast<double>(StoreCount(list));
 }
 
 enum class StoreStep { kRow, kByte };
@@ -123,8 +127,6 @@ void StoreRateBench(benchmark::State& state, ScreenSize size, StoreStep store_st
   const StoreList list = RecordStores(size);
   std::vector<uint8_t> frame(static_cast<size_t>(list.pitch * list.height));
   const size_t step = store_step == StoreStep::kRow ? static_cast<size_t>(list.pitch) : 1;
-  size_t stores = 0;
-  for (const LineStores& line : list.lines) stores += 1 + line.steps.size();
   for (auto _ : state) {
     for (const LineStores& line : list.lines) {
       const size_t count = 1 + line.steps.size();
@@ -142,7 +144,7 @@ void StoreRateBench(benchmark::State& state, ScreenSize size, StoreStep store_st
     }
     benchmark::ClobberMemory();
   }
-  state.counters["stores"] = static_cast<double>(stores);
+  state.counters["stores"] = static_cast<double>(StoreCount(list));
 }
 
 // The copy's target lies half a page after where the allocator would put it: a source and a target
