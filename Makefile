@@ -104,10 +104,10 @@ web-serve: web
 
 # The README's pictures and the sample reliefs, made by the program itself on the scripted host.
 screenshots: build
-	build/tools/showcase/vrchovar_showcase screenshots docs
+	build/buildtools/showcase/vrchovar_showcase screenshots docs
 
 samples: build
-	build/tools/showcase/vrchovar_showcase samples samples
+	build/buildtools/showcase/vrchovar_showcase samples samples
 
 install: build
 	cmake --install build --prefix "$(PREFIX)"
@@ -116,7 +116,7 @@ uninstall:
 	scripts/uninstall build
 
 format:
-	find src tests bench fuzz tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
+	find src tests bench fuzz buildtools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf build

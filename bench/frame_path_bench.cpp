@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "bench_machine.h"
-#include "host/cursor_overlay.h"
-#include "host/display_area.h"
-#include "host/frame_scaler.h"
-#include "host/palette_conversion.h"
+#include "host/frame/cursor_overlay.h"
+#include "host/frame/display_area.h"
+#include "host/frame/frame_scaler.h"
+#include "host/frame/palette_conversion.h"
+#include "host/frame/worker_pool.h"
 #include "host/sdl/sdl_host.h"
-#include "host/worker_pool.h"
 #include "mouse/mouse.h"
 #include "platform/mousedrv.h"
 #include "platform/palette.h"

@@ -1,4 +1,4 @@
-# The fonts are generated at build time, never committed: a small generator (tools/fontgen) reads
+# The fonts are generated at build time, never committed: a small generator (buildtools/fontgen) reads
 # the VGA console fonts of console-setup-linux and the stroked font of hershey-fonts-data and writes
 # fonts_generated.cpp into the build tree. Sets VRCHOVAR_FONT_SOURCES.
 #
@@ -32,7 +32,7 @@ if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
   set(VRCHOVAR_HOST_FONTGEN ${CMAKE_BINARY_DIR}/host-fontgen/vrchovar_fontgen)
   ExternalProject_Add(vrchovar_host_fontgen
-    SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/fontgen
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}/buildtools/fontgen
     BINARY_DIR ${CMAKE_BINARY_DIR}/host-fontgen
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
     INSTALL_COMMAND ""
@@ -41,7 +41,7 @@ if(CMAKE_CROSSCOMPILING)
   set_target_properties(vrchovar_fontgen PROPERTIES IMPORTED_LOCATION ${VRCHOVAR_HOST_FONTGEN})
   add_dependencies(vrchovar_fontgen vrchovar_host_fontgen)
 else()
-  add_subdirectory(tools/fontgen)
+  add_subdirectory(buildtools/fontgen)
 endif()
 
 set(VRCHOVAR_FONT_OUTPUT ${CMAKE_BINARY_DIR}/generated/fonts_generated.cpp)

@@ -1,6 +1,6 @@
 // The cursor overlay: converted frames, whole frames of indices and single rows all show the same
 // cursor, clipped at every edge, for both colour masks; a hidden cursor changes nothing.
-#include "host/cursor_overlay.h"
+#include "host/frame/cursor_overlay.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/display_area.h"
+#include "host/frame/display_area.h"
 
 namespace {
 

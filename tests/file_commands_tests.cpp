@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime_faults.h"
+#include "safeguards/runtime_faults.h"
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
 #include "support/program_run.h"

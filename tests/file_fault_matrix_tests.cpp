@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/runtime.h"
-#include "platform/runtime_faults.h"
 #include "platform/typed_files.h"
+#include "safeguards/runtime_faults.h"
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
 #include "support/file_message_check.h"

@@ -1,7 +1,7 @@
 // The CPU fit of a frame to the display area: whole factors show every frame pixel unblended, and
 // every other fit gives what the renderer's two steps give (a whole-factor enlargement, then a
 // linear sample at each area pixel's centre), within rounding.
-#include "host/frame_scaler.h"
+#include "host/frame/frame_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <ostream>
 #include <vector>
 
-#include "host/worker_pool.h"
+#include "host/frame/worker_pool.h"
 
 namespace {
 

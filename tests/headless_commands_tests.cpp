@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/headless_commands.h"
-#include "app/heightmap.h"
 #include "app/main_program.h"
-#include "host/png_images.h"
-#include "host/png_writer.h"
+#include "commands/command_line.h"
+#include "commands/headless_commands.h"
+#include "commands/heightmap.h"
+#include "host/frame/png_images.h"
+#include "host/frame/png_writer.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/int16.h"
 #include "state/relief.h"

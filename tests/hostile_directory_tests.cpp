@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime_faults.h"
+#include "safeguards/runtime_faults.h"
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
 #include "support/file_message_check.h"

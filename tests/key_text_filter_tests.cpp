@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_text_filter.h"
+#include "host/input/key_text_filter.h"
 #include "platform/keyboard.h"
 
 namespace {

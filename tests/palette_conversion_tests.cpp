@@ -1,7 +1,7 @@
 // The conversion of frames to 32-bit pixels: every instruction set this machine runs gives exactly
 // the plain lookup through the palette, on frames whose widths leave a tail after the last whole
 // block and whose blocks mix indices below 16, below 32 and anywhere up to 255.
-#include "host/palette_conversion.h"
+#include "host/frame/palette_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The two palettes' well-known colours and the conversion of a frame through its palette.
-#include "host/palette_conversion.h"
+#include "host/frame/palette_conversion.h"
 #include "platform/palette.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png_writer.h"
+#include "host/frame/png_writer.h"
 #include "support/file_dialog_run.h"
 #include "support/file_size_limit.h"
 #include "support/program_run.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/pointer_buttons.h"
+#include "host/input/pointer_buttons.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/recovery.h"
+#include "safeguards/recovery.h"
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
 #include "support/program_run.h"

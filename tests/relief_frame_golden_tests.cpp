@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "host/cursor_overlay.h"
-#include "host/png_writer.h"
+#include "host/frame/cursor_overlay.h"
+#include "host/frame/png_writer.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
 #include "platform/int16.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "host/system/file_system.h"
 #include "platform/typed_files.h"
 #include "state/relief.h"
 #include "support/file_dialog_run.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/screenshot_name.h"
+#include "host/system/screenshot_name.h"
 #include "support/program_run.h"
 
 namespace {

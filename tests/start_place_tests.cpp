@@ -9,7 +9,7 @@
 
 #include "app/main_program.h"
 #include "host/scripted/scripted_host.h"
-#include "host/start_place.h"
+#include "host/system/start_place.h"
 #include "state/globals.h"
 #include "state/relief.h"
 #include "support/file_message_check.h"

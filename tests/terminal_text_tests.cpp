@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/terminal_text.h"
+#include "safeguards/terminal_text.h"
 
 namespace {
 

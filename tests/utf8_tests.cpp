@@ -1,7 +1,7 @@
 // Decoding the UTF-8 text that hosts deliver.
 #include <gtest/gtest.h>
 
-#include "host/utf8.h"
+#include "host/input/utf8.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The worker pool: a task shared out in blocks is done whole whichever threads join it, every call
 // made has returned when Run returns, and a pool ends without a hang whether its threads ever
 // started or not.
-#include "host/worker_pool.h"
+#include "host/frame/worker_pool.h"
 
 #include <gtest/gtest.h>
 

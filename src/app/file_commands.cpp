@@ -15,9 +15,9 @@
 
 #include "app/file_error_message.h"
 #include "app/file_failure_reason.h"
-#include "platform/recovery.h"
-#include "platform/terminal_text.h"
 #include "platform/typed_files.h"
+#include "safeguards/recovery.h"
+#include "safeguards/terminal_text.h"
 #include "state/globals.h"
 #include "state/relief.h"
 #include "tools/file_chooser.h"

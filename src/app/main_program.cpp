@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "app/file_commands.h"
-#include "app/screens.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/crt.h"
@@ -16,11 +15,12 @@
 #include "platform/int16.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
-#include "platform/recovery.h"
 #include "platform/runtime.h"
 #include "render/help_overlay.h"
 #include "render/key_list.h"
 #include "render/relief_renderer.h"
+#include "render/screens.h"
+#include "safeguards/recovery.h"
 #include "state/globals.h"
 #include "state/relief.h"
 #include "tools/relief_rotation.h"

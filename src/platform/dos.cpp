@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/system/file_system.h"
 #include "platform/dos_errors.h"
-#include "platform/file_system.h"
 #include "platform/mousedrv.h"
 
 int16_t DosError = 0;

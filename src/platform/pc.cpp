@@ -12,9 +12,9 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/mousedrv.h"
-#include "platform/recovery.h"
 #include "platform/runtime.h"
 #include "platform/typed_files.h"
+#include "safeguards/recovery.h"
 
 namespace pc {
 namespace {
@@ -64,12 +64,14 @@ void PowerOn(Host& host) {
   runtime::Reset();
   typed_files::Reset();
   recovery::StopWatching();
+  recovery::UseClock(machine::TimeOfDayMicros);
   ResetGraph();
 }
 
 void PowerOff() {
   recovery::StopWatching();
   typed_files::CloseAll();
+  recovery::UseClock(nullptr);
   machine::Stop();
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/machine.h"
-#include "platform/terminal_text.h"
+#include "safeguards/terminal_text.h"
 
 uint32_t RandSeed = 0;
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "host/system/file_system.h"
 #include "platform/dos_errors.h"
-#include "platform/file_calls.h"
-#include "platform/file_system.h"
 #include "platform/runtime.h"
-#include "platform/runtime_faults.h"
-#include "platform/safe_rewrite.h"
 #include "platform/typed_files.h"
+#include "safeguards/file_calls.h"
+#include "safeguards/runtime_faults.h"
+#include "safeguards/safe_rewrite.h"
 
 namespace {
 
@@ -129,7 +129,8 @@ void Fail(const TypedFile& file, std::string_view operation, int code, std::stri
 
 void FailHost(const TypedFile& file, std::string_view operation, Step step, int host_error) {
   const int code = DosCode(host_error, step, file.name);
-  Fail(file, operation, code, file_system::ErrorText(host_error), IOErrorKindOf(host_error, code));
+  Fail(file, operation, code, file_system::ErrorText(host_error),
+       IOErrorKindOf(host_error, code == dos_errors::kFileNotFound));
 }
 
 bool IsOpen(const TypedFile& file) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
-#include "platform/io_error_kind.h"
+#include "host/system/file_system.h"
+#include "safeguards/io_error_kind.h"
 
 // A typed file whose records are blocks of record_size bytes.
 struct TypedFile {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/main_program.h"
-#include "platform/file_system.h"
+#include "host/system/file_system.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The PNG writer of the unit tests in WebAssembly, where there is no libpng: no file can be
 // written, as the writer answers for a file it cannot write.
-#include "host/png_writer.h"
+#include "host/frame/png_writer.h"
 
 bool WritePalettedPng(const std::string&, const Frame&) {
   return false;

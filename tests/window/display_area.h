@@ -2,7 +2,7 @@
 // (display_area::Fit, tested on its own), each at the centre of the window pixels that show it.
 #pragma once
 
-#include "host/display_area.h"
+#include "host/frame/display_area.h"
 
 using display_area::Rect;
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "host/cursor_overlay.h"
-#include "host/png_writer.h"
-#include "host/utf8.h"
+#include "host/frame/cursor_overlay.h"
+#include "host/frame/png_writer.h"
+#include "host/input/utf8.h"
 
 bool CapturedFrame::WritePng(const std::string& path) const {
   Frame frame{width, height, pixels.data(), &palette};

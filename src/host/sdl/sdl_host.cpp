@@ -15,17 +15,17 @@
 #include <utility>
 #include <vector>
 
-#include "host/cursor_overlay.h"
-#include "host/display_area.h"
-#include "host/key_text_filter.h"
-#include "host/png_writer.h"
-#include "host/pointer_buttons.h"
-#include "host/screenshot_name.h"
+#include "host/frame/cursor_overlay.h"
+#include "host/frame/display_area.h"
+#include "host/frame/png_writer.h"
+#include "host/input/key_text_filter.h"
+#include "host/input/pointer_buttons.h"
+#include "host/input/utf8.h"
 #include "host/sdl/sdl_host_end_signals.h"
 #include "host/sdl/sdl_host_event_wait.h"
 #include "host/sdl/sdl_host_keys.h"
 #include "host/sdl/sdl_host_presenter_choice.h"
-#include "host/utf8.h"
+#include "host/system/screenshot_name.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // only emulate the hardware in software.
 #pragma once
 
-#include "host/display_area.h"
+#include "host/frame/display_area.h"
 #include "host/host.h"
 
 namespace sdl_host {

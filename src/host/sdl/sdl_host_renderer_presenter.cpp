@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "host/cursor_overlay.h"
+#include "host/frame/cursor_overlay.h"
 
 namespace sdl_host {
 namespace {

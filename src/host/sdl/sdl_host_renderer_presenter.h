@@ -6,8 +6,8 @@
 // can be shown again when the window is exposed or resized.
 #pragma once
 
-#include "host/display_area.h"
-#include "host/frame_copy.h"
+#include "host/frame/display_area.h"
+#include "host/frame/frame_copy.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host_presenter.h"
 

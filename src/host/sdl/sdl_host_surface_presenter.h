@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-#include "host/frame_copy.h"
-#include "host/frame_scaler.h"
+#include "host/frame/frame_copy.h"
+#include "host/frame/frame_scaler.h"
+#include "host/frame/worker_pool.h"
 #include "host/host.h"
 #include "host/sdl/sdl_host_presenter.h"
-#include "host/worker_pool.h"
 
 struct SDL_Rect;
 struct SDL_Surface;

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/cursor_overlay.h"
-#include "host/display_area.h"
-#include "host/key_text_filter.h"
+#include "host/frame/cursor_overlay.h"
+#include "host/frame/display_area.h"
+#include "host/input/key_text_filter.h"
 #include "host/web/web_host_keys.h"
 #include "host/web/web_page.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "host/utf8.h"
+#include "host/input/utf8.h"
 
 namespace web_host {
 namespace {

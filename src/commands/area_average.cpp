@@ -1,0 +1,61 @@
+// The area mean separates into the two axes: along each, a new pixel takes the old ones under it
+// with weights equal to their covered length, divided by its own length.
+#include "commands/area_average.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+struct Share {
+  int from = 0;
+  double weight = 0;
+};
+
+// For each new index along an axis, the old indices it covers and their weights (summing to 1).
+std::vector<std::vector<Share>> SharesAlong(int old_size, int new_size) {
+  std::vector<std::vector<Share>> shares(static_cast<size_t>(new_size));
+  const double step = static_cast<double>(old_size) / new_size;
+  for (int i = 0; i < new_size; ++i) {
+    const double start = i * step;
+    const double end = (i + 1) * step;
+    const int last = std::min(old_size - 1, static_cast<int>(std::ceil(end)) - 1);
+    for (int from = static_cast<int>(start); from <= last; ++from) {
+      const double covered = std::min<double>(end, from + 1) - std::max<double>(start, from);
+      if (covered > 0) shares[static_cast<size_t>(i)].push_back({from, covered / step});
+    }
+  }
+  return shares;
+}
+
+}  // namespace
+
+Samples AreaAverage(const Samples& source, int width, int height) {
+  const auto columns = SharesAlong(source.width, width);
+  const auto rows = SharesAlong(source.height, height);
+  const auto channels = static_cast<size_t>(source.channels);
+  // First across: source.height rows of the new width.
+  std::vector<double> across(static_cast<size_t>(source.height * width) * channels, 0.0);
+  for (int y = 0; y < source.height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      double* out = &across[(static_cast<size_t>(y * width + x)) * channels];
+      for (const Share& share : columns[static_cast<size_t>(x)]) {
+        const double* in =
+            &source.values[(static_cast<size_t>(y * source.width + share.from)) * channels];
+        for (size_t c = 0; c < channels; ++c) out[c] += in[c] * share.weight;
+      }
+    }
+  }
+  Samples result{width, height, source.channels,
+                 std::vector<double>(static_cast<size_t>(width * height) * channels, 0.0)};
+  for (int y = 0; y < height; ++y) {
+    for (const Share& share : rows[static_cast<size_t>(y)]) {
+      for (size_t i = 0; i < static_cast<size_t>(width) * channels; ++i) {
+        result.values[static_cast<size_t>(y * width) * channels + i] +=
+            across[static_cast<size_t>(share.from * width) * channels + i] * share.weight;
+      }
+    }
+  }
+  return result;
+}

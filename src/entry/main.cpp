@@ -1,0 +1,85 @@
+// Vrchovar: an editor and viewer of terrain reliefs. Reads the command line, then opens the window
+// and runs the program in it, or runs a command that needs no display.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/main_program.h"
+#include "commands/command_line.h"
+#include "commands/headless_commands.h"
+#include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_host_end_signals.h"
+#include "host/sdl/sdl_host_streams.h"
+#include "host/system/command_line_arguments.h"
+#include "host/system/standard_error.h"
+#include "host/system/start_place.h"
+#include "host/system/text_output.h"
+#include "safeguards/recovery.h"
+#include "safeguards/terminal_text.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+// Runs on the signal watch when the run could not end its own way (the display stopped answering
+// while the program waited on it): an unsaved relief is kept for recovery before the process goes.
+void KeepReliefBeforeForcedEnd() {
+  recovery::KeepBeforeForcedEnd();
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "vrchovar: %s\n%.*s", TerminalSafe(message).c_str(),
+               static_cast<int>(UsageText().size()), UsageText().data());
+  return kUsageError;
+}
+
+int RunEditor(const std::string& argument) {
+  sdl_host::WatchEndSignals(KeepReliefBeforeForcedEnd);
+  StartPlace place;
+  std::string error;
+  if (!argument.empty()) {
+    if (!FindStartPlace(argument, place, error)) return UsageError(error);
+    if (!EnterFolder(place.folder, error)) {
+      std::fprintf(stderr, "vrchovar: %s\n", TerminalSafe(error).c_str());
+      return 1;
+    }
+  }
+  std::unique_ptr<Host> host = OpenSdlHost(error);
+  if (!host) {
+    std::fprintf(stderr, "vrchovar: cannot open a window: %s\n", error.c_str());
+    return 1;
+  }
+  const int exit_code = RunVrchovar(*host, place.relief);
+  sdl_host::RunEnded();
+  host.reset();
+  return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sdl_host::MakeStandardStreamsSafe();
+  KeepStandardError();
+  const std::vector<std::string> given = CommandLineArguments(argc, argv);
+  const std::vector<std::string_view> arguments(given.begin(), given.end());
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  if (!parsed.command) return UsageError(parsed.error);
+  const Command& command = *parsed.command;
+  switch (command.kind) {
+    case CommandKind::Help:
+      ShowText(UsageText());
+      return 0;
+    case CommandKind::Version:
+      ShowText(VersionText());
+      return 0;
+    case CommandKind::Run:
+      return RunEditor(command.place);
+    default: {
+      const CommandOutcome outcome = RunHeadlessCommand(command);
+      if (outcome.exit_code != 0)
+        std::fprintf(stderr, "vrchovar: %s\n", TerminalSafe(outcome.error).c_str());
+      return outcome.exit_code;
+    }
+  }
+}

@@ -1,0 +1,173 @@
+// PNG pictures in memory through libpng's read and write callbacks. libpng reports errors by
+// longjmp: the calls that may jump are in functions of their own that create nothing that owns
+// memory after their setjmp, so a jump leaves nothing behind.
+#include "host/frame/png_images.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace png_images {
+namespace {
+
+constexpr png_uint_32 kLargestSide = 8192;
+
+void AppendBytes(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+// Where a read stands in the bytes.
+struct Source {
+  std::span<const uint8_t> bytes;
+  size_t offset = 0;
+};
+
+void TakeBytes(png_structp png, png_bytep data, size_t length) {
+  auto* source = static_cast<Source*>(png_get_io_ptr(png));
+  if (source->bytes.size() - source->offset < length) png_error(png, "the file ends too early");
+  std::memcpy(data, source->bytes.data() + source->offset, length);
+  source->offset += length;
+}
+
+void KeepError(png_structp png, png_const_charp message) {
+  *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// What one encoding gives libpng: the header, the rows (row_bytes each) and the text chunks.
+struct Layout {
+  int width = 0;
+  int height = 0;
+  int bit_depth = 8;
+  int colour_type = PNG_COLOR_TYPE_RGB;
+  const uint8_t* rows = nullptr;
+  size_t row_bytes = 0;
+};
+
+// Every libpng call of an encoding that may jump back here; false when one did.
+bool WriteWithLibpng(png_structp png, png_infop info, const Layout& layout,
+                     std::vector<png_text>& chunks, std::vector<uint8_t>& out) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width),
+               static_cast<png_uint_32>(layout.height), layout.bit_depth, layout.colour_type,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
+  png_write_info(png, info);
+  for (int y = 0; y < layout.height; ++y) {
+    png_write_row(png, layout.rows + static_cast<size_t>(y) * layout.row_bytes);
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+// The PNG file's bytes; empty when libpng failed.
+std::vector<uint8_t> Encode(const Layout& layout, const std::vector<TextChunk>& texts) {
+  std::vector<png_text> chunks(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+    chunks[i].key = const_cast<char*>(texts[i].key.c_str());
+    chunks[i].text = const_cast<char*>(texts[i].text.c_str());
+  }
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return {};
+  png_infop info = png_create_info_struct(png);
+  const bool written = info != nullptr && WriteWithLibpng(png, info, layout, chunks, out);
+  png_destroy_write_struct(&png, &info);
+  if (!written) out.clear();
+  return out;
+}
+
+// Asks libpng for one 16-bit grey sample per pixel whatever the file holds.
+void RequestGrey16(png_structp png, png_infop info) {
+  png_set_expand(png);
+  png_set_strip_alpha(png);
+  if ((png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR) != 0) {
+    png_set_rgb_to_gray_fixed(png, 1, -1, -1);
+  }
+  if (png_get_bit_depth(png, info) < 16) png_set_expand_16(png);
+}
+
+void ReadTexts(png_structp png, png_infop info, GreyImage& image) {
+  png_textp chunks = nullptr;
+  const int count = png_get_text(png, info, &chunks, nullptr);
+  for (int i = 0; i < count; ++i) image.texts.push_back({chunks[i].key, chunks[i].text});
+}
+
+// The decoded rows and libpng's pointers into them.
+struct Rows {
+  std::vector<uint8_t> bytes;
+  std::vector<png_bytep> starts;
+};
+
+// Every libpng call of a read that may jump back here; false when one did.
+bool ReadWithLibpng(png_structp png, png_infop info, Source& source, Rows& rows, GreyImage& image) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_user_limits(png, kLargestSide, kLargestSide);
+  png_set_read_fn(png, &source, TakeBytes);
+  png_read_info(png, info);
+  RequestGrey16(png, info);
+  png_read_update_info(png, info);
+  image.width = static_cast<int>(png_get_image_width(png, info));
+  image.height = static_cast<int>(png_get_image_height(png, info));
+  const size_t row_bytes = png_get_rowbytes(png, info);
+  rows.bytes.resize(row_bytes * static_cast<size_t>(image.height));
+  rows.starts.resize(static_cast<size_t>(image.height));
+  for (size_t y = 0; y < rows.starts.size(); ++y)
+    rows.starts[y] = rows.bytes.data() + y * row_bytes;
+  png_read_image(png, rows.starts.data());
+  png_read_end(png, info);
+  ReadTexts(png, info, image);
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeRgb(int width, int height, std::span<const uint8_t> rgb) {
+  return Encode({width, height, 8, PNG_COLOR_TYPE_RGB, rgb.data(), static_cast<size_t>(width) * 3},
+                {});
+}
+
+std::vector<uint8_t> EncodeGrey16(const GreyImage& image) {
+  // PNG stores 16-bit samples most significant byte first.
+  std::vector<uint8_t> rows(image.samples.size() * 2);
+  for (size_t i = 0; i < image.samples.size(); ++i) {
+    rows[2 * i] = static_cast<uint8_t>(image.samples[i] >> 8);
+    rows[2 * i + 1] = static_cast<uint8_t>(image.samples[i]);
+  }
+  return Encode({image.width, image.height, 16, PNG_COLOR_TYPE_GRAY, rows.data(),
+                 static_cast<size_t>(image.width) * 2},
+                image.texts);
+}
+
+bool DecodeGrey16(std::span<const uint8_t> bytes, GreyImage& image, std::string& error) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    error = "not a PNG file";
+    return false;
+  }
+  Source source{bytes};
+  Rows rows;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, KeepError, IgnoreWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  const bool read = info != nullptr && ReadWithLibpng(png, info, source, rows, image);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!read) {
+    error = "a damaged PNG file: " + error;
+    return false;
+  }
+  image.samples.resize(rows.bytes.size() / 2);
+  for (size_t i = 0; i < image.samples.size(); ++i) {
+    image.samples[i] = static_cast<uint16_t>(rows.bytes[2 * i] << 8 | rows.bytes[2 * i + 1]);
+  }
+  return true;
+}
+
+}  // namespace png_images

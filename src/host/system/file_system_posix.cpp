@@ -1,0 +1,225 @@
+// The file system on a POSIX host: each call is the system call of the same meaning, with EINTR
+// retried and errno returned.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "host/system/file_system.h"
+
+namespace file_system {
+namespace {
+
+Kind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return Kind::Regular;
+  if (S_ISDIR(mode)) return Kind::Directory;
+  return Kind::Other;
+}
+
+void Fill(const struct stat& info, Status& status) {
+  status.kind = KindOf(info.st_mode);
+  status.size = static_cast<uint64_t>(info.st_size);
+  status.permissions = info.st_mode & 0777;
+  status.owner = info.st_uid;
+  status.group = info.st_gid;
+  status.links = static_cast<uint32_t>(info.st_nlink);
+}
+
+// The owner and group of the replaced file, or as much of them as the user may give: root gives
+// both, a member of the group the group; anything else is left as created.
+void KeepOwner(int handle, const Status& replaced) {
+  if (fchown(handle, replaced.owner, replaced.group) == 0) return;
+  fchown(handle, static_cast<uid_t>(-1), replaced.group);
+}
+
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+// A file system without hard links (FAT, the browser's) answers link() so; there the file is
+// renamed when nothing has the name yet.
+bool HasNoHardLinks(int error) {
+  return error == EMLINK || error == EPERM || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+}  // namespace
+
+size_t FolderLength(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+int StatusOf(const std::string& path, Status& status) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return errno;
+  Fill(info, status);
+  return 0;
+}
+
+int StatusOf(Handle handle, Status& status) {
+  struct stat info;
+  if (fstat(handle, &info) != 0) return errno;
+  Fill(info, status);
+  return 0;
+}
+
+std::string ResolvedPath(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string result = resolved;
+  free(resolved);
+  return result;
+}
+
+int CheckWritable(const std::string& path) {
+  return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
+// O_NONBLOCK: should the name have become a FIFO since it was checked, the open cannot block.
+int OpenForReading(const std::string& path, Handle& handle) {
+  handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return handle < 0 ? errno : 0;
+}
+
+int OpenForWriting(const std::string& path, Handle& handle) {
+  handle = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return handle < 0 ? errno : 0;
+}
+
+// The lock marks the file as in use for as long as the descriptor is open.
+int CreateTemporaryBeside(const std::string& target, const Status* replaced, Handle& handle,
+                          std::string& temporary) {
+  temporary = target.substr(0, FolderLength(target)) + std::string(kTemporaryPrefix) + "XXXXXX";
+  handle = mkostemp(temporary.data(), O_CLOEXEC);
+  if (handle < 0) return errno;
+  flock(handle, LOCK_EX | LOCK_NB);
+  if (replaced != nullptr) KeepOwner(handle, *replaced);
+  mode_t mode = replaced != nullptr ? replaced->permissions : 0666 & ~CurrentUmask();
+  if (fchmod(handle, mode) != 0) {
+    int error = errno;
+    close(handle);
+    unlink(temporary.c_str());
+    handle = kNoFile;
+    return error;
+  }
+  return 0;
+}
+
+int ClaimAbandoned(const std::string& path, Handle& handle) {
+  handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (handle < 0) return errno;
+  if (flock(handle, LOCK_EX | LOCK_NB) == 0) return 0;
+  const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+  close(handle);
+  handle = kNoFile;
+  return error;
+}
+
+int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count) {
+  ssize_t result;
+  do {
+    result = read(handle, bytes.data(), bytes.size());
+  } while (result < 0 && errno == EINTR);
+  count = result < 0 ? 0 : static_cast<size_t>(result);
+  return result < 0 ? errno : 0;
+}
+
+int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count) {
+  ssize_t result;
+  do {
+    result = write(handle, bytes.data(), bytes.size());
+  } while (result < 0 && errno == EINTR);
+  count = result < 0 ? 0 : static_cast<size_t>(result);
+  return result < 0 ? errno : 0;
+}
+
+int Truncate(Handle handle, uint64_t size) {
+  return ftruncate(handle, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+int Flush(Handle handle) {
+  return fsync(handle) == 0 ? 0 : errno;
+}
+
+int Close(Handle handle) {
+  return close(handle) == 0 ? 0 : errno;
+}
+
+int Replace(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int Remove(const std::string& path) {
+  return unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int PublishAs(const std::string& from, const std::string& to) {
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return 0;
+  }
+  const int error = errno;
+  if (!HasNoHardLinks(error)) return error;
+  struct stat existing;
+  if (lstat(to.c_str(), &existing) == 0) return EEXIST;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
+  DIR* directory = opendir(folder.c_str());
+  if (directory == nullptr) return errno;
+  while (const dirent* entry = readdir(directory)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  closedir(directory);
+  return 0;
+}
+
+int CreateFolders(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (slash == std::string::npos) break;
+  }
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+int FlushFolder(const std::string& folder) {
+  int handle = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return errno;
+  int error = fsync(handle) == 0 ? 0 : errno;
+  close(handle);
+  return error;
+}
+
+std::string UserStateFolder() {
+  const char* state = getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return state;
+  const char* home = getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return "";
+  return std::string(home) + "/.local/state";
+}
+
+void SetUserStateFolder(const std::string& folder) {
+  setenv("XDG_STATE_HOME", folder.c_str(), 1);
+}
+
+bool IsDiskFull(int host_error) {
+  return host_error == ENOSPC || host_error == EDQUOT;
+}
+
+std::string ErrorText(int host_error) {
+  return std::strerror(host_error);
+}
+
+}  // namespace file_system

@@ -1,0 +1,303 @@
+// The file system on Windows. Names are UTF-8 inside the program and UTF-16 at the system calls, so
+// that any name lists, opens and saves; both / and \ separate folders. Files are always opened in
+// binary mode (text mode would end a relief at its first 0x1A byte), written data is made durable
+// by _commit (FlushFileBuffers), and a save replaces its target through MoveFileExW with
+// write-through. Errors come back as the errno codes of the same meaning, so that the typed files
+// give the same DOS codes as on other hosts.
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <climits>
+#include <cstring>
+#include <random>
+
+#include "host/system/file_system.h"
+#include "host/system/wide_text.h"
+
+namespace file_system {
+namespace {
+
+constexpr int kTemporaryAttempts = 100;
+constexpr uint32_t kReadOnlyPermissions = 0444;
+constexpr uint32_t kWritablePermissions = 0666;
+
+// The errno code of a Windows error.
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+      return ENOENT;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_NO_UNICODE_TRANSLATION:
+      return EINVAL;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_PRIVILEGE_NOT_HELD:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_NOT_SAME_DEVICE:
+      return EXDEV;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    default:
+      return EIO;
+  }
+}
+
+int LastError() {
+  return ErrnoOf(GetLastError());
+}
+
+Kind KindOf(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Directory : Kind::Regular;
+}
+
+uint32_t PermissionsOf(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? kReadOnlyPermissions : kWritablePermissions;
+}
+
+// A name of six letters and digits for a temporary file.
+std::string RandomSuffix() {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+  std::string suffix(6, ' ');
+  for (char& letter : suffix) letter = kLetters[pick(generator)];
+  return suffix;
+}
+
+}  // namespace
+
+size_t FolderLength(const std::string& path) {
+  const size_t separator = path.find_last_of("/\\");
+  if (separator != std::string::npos) return separator + 1;
+  // "C:name" is a name in the current folder of drive C.
+  return path.size() >= 2 && path[1] == ':' ? 2 : 0;
+}
+
+int StatusOf(const std::string& path, Status& status) {
+  std::wstring wide;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) return LastError();
+  status.kind = KindOf(data.dwFileAttributes);
+  status.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  status.permissions = PermissionsOf(data.dwFileAttributes);
+  return 0;
+}
+
+// A device (CON, NUL, a pipe) opened by its name is no regular file.
+int StatusOf(Handle handle, Status& status) {
+  const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
+  if (file == INVALID_HANDLE_VALUE) return EBADF;
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    status = {.kind = Kind::Other};
+    return 0;
+  }
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information)) return LastError();
+  status.kind = KindOf(information.dwFileAttributes);
+  status.size = (static_cast<uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+  status.permissions = PermissionsOf(information.dwFileAttributes);
+  status.links = information.nNumberOfLinks;
+  return 0;
+}
+
+std::string ResolvedPath(const std::string& path) {
+  std::wstring wide;
+  if (!WideFromUtf8(path, wide)) return path;
+  wchar_t* full = _wfullpath(nullptr, wide.c_str(), 0);
+  if (full == nullptr) return path;
+  std::string resolved = Utf8FromWide(full);
+  free(full);
+  return resolved.empty() ? path : resolved;
+}
+
+// Windows has one bit for it: the read-only attribute.
+int CheckWritable(const std::string& path) {
+  Status status;
+  if (int error = StatusOf(path, status)) return error;
+  return (status.permissions & 0200) != 0 ? 0 : EACCES;
+}
+
+int OpenForReading(const std::string& path, Handle& handle) {
+  handle = kNoFile;
+  std::wstring wide;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
+  handle = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  return handle < 0 ? errno : 0;
+}
+
+int OpenForWriting(const std::string& path, Handle& handle) {
+  handle = kNoFile;
+  std::wstring wide;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
+  handle = _wopen(wide.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+  return handle < 0 ? errno : 0;
+}
+
+// A read-only file is never replaced, so the new file always starts writable. Windows has no owner
+// and group to give it. While it is open, ClaimAbandoned's open without sharing fails.
+int CreateTemporaryBeside(const std::string& target, const Status* /*replaced*/, Handle& handle,
+                          std::string& temporary) {
+  handle = kNoFile;
+  const std::string folder = target.substr(0, FolderLength(target));
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    temporary = folder + std::string(kTemporaryPrefix) + RandomSuffix();
+    std::wstring wide;
+    if (!WideFromUtf8(temporary, wide)) return EINVAL;
+    handle = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                    _S_IREAD | _S_IWRITE);
+    if (handle >= 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// Opened without sharing: a run that still holds the file open makes the open fail.
+int ClaimAbandoned(const std::string& path, Handle& handle) {
+  handle = kNoFile;
+  std::wstring wide;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return GetLastError() == ERROR_SHARING_VIOLATION ? EBUSY : LastError();
+  }
+  handle = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+  if (handle >= 0) return 0;
+  CloseHandle(file);
+  return EMFILE;
+}
+
+int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count) {
+  const auto wanted = static_cast<unsigned>(std::min<size_t>(bytes.size(), INT_MAX));
+  const int result = _read(handle, bytes.data(), wanted);
+  count = result < 0 ? 0 : static_cast<size_t>(result);
+  return result < 0 ? errno : 0;
+}
+
+int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count) {
+  const auto wanted = static_cast<unsigned>(std::min<size_t>(bytes.size(), INT_MAX));
+  const int result = _write(handle, bytes.data(), wanted);
+  count = result < 0 ? 0 : static_cast<size_t>(result);
+  return result < 0 ? errno : 0;
+}
+
+int Truncate(Handle handle, uint64_t size) {
+  if (size > static_cast<uint64_t>(INT64_MAX)) return EFBIG;
+  return _chsize_s(handle, static_cast<int64_t>(size));
+}
+
+int Flush(Handle handle) {
+  return _commit(handle) == 0 ? 0 : errno;
+}
+
+int Close(Handle handle) {
+  return _close(handle) == 0 ? 0 : errno;
+}
+
+int Replace(const std::string& from, const std::string& to) {
+  std::wstring wide_from, wide_to;
+  if (!WideFromUtf8(from, wide_from) || !WideFromUtf8(to, wide_to)) return EINVAL;
+  if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
+  return LastError();
+}
+
+int Remove(const std::string& path) {
+  std::wstring wide;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
+  return DeleteFileW(wide.c_str()) ? 0 : LastError();
+}
+
+// A move that replaces nothing: it fails when the name is taken.
+int PublishAs(const std::string& from, const std::string& to) {
+  std::wstring wide_from, wide_to;
+  if (!WideFromUtf8(from, wide_from) || !WideFromUtf8(to, wide_to)) return EINVAL;
+  return MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
+}
+
+int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
+  std::wstring pattern;
+  if (!WideFromUtf8(folder, pattern)) return EINVAL;
+  pattern += L"\\*";
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) {
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : LastError();
+  }
+  do {
+    std::string name = Utf8FromWide(entry.cFileName);
+    if (!name.empty() && name != "." && name != "..") names.push_back(std::move(name));
+  } while (FindNextFileW(search, &entry));
+  const DWORD error = GetLastError();
+  FindClose(search);
+  return error == ERROR_NO_MORE_FILES ? 0 : ErrnoOf(error);
+}
+
+int CreateFolders(const std::string& folder) {
+  int error = 0;
+  for (size_t separator = folder.find_first_of("/\\", 1);;
+       separator = folder.find_first_of("/\\", separator + 1)) {
+    std::wstring part;
+    if (!WideFromUtf8(folder.substr(0, separator), part)) return EINVAL;
+    // A part that exists, a drive or a share among them, fails here; the end checks the folder.
+    const bool made = CreateDirectoryW(part.c_str(), nullptr) != 0;
+    error = made || GetLastError() == ERROR_ALREADY_EXISTS ? 0 : LastError();
+    if (separator == std::string::npos) break;
+  }
+  Status status;
+  if (StatusOf(folder, status) != 0) return error != 0 ? error : ENOENT;
+  return status.kind == Kind::Directory ? 0 : ENOTDIR;
+}
+
+// A folder's entries cannot be flushed on their own on Windows; the replace and the publishing
+// move write through, which makes the new name durable with the file.
+int FlushFolder(const std::string& /*folder*/) {
+  return 0;
+}
+
+// %LOCALAPPDATA%, the folder of the user's programs' local state.
+std::string UserStateFolder() {
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  return local != nullptr ? Utf8FromWide(local) : std::string();
+}
+
+void SetUserStateFolder(const std::string& folder) {
+  std::wstring wide;
+  if (WideFromUtf8(folder, wide)) _wputenv_s(L"LOCALAPPDATA", wide.c_str());
+}
+
+bool IsDiskFull(int host_error) {
+  return host_error == ENOSPC;
+}
+
+std::string ErrorText(int host_error) {
+  return std::strerror(host_error);
+}
+
+}  // namespace file_system

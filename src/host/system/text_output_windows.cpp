@@ -1,0 +1,44 @@
+// On Windows the text goes to standard output when the caller gave the program one (a pipe or a
+// file), to the console of the caller when it has one, and otherwise into a message box.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/system/text_output.h"
+#include "host/system/wide_text.h"
+
+namespace {
+
+bool HasStandardOutput() {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  return output != nullptr && output != INVALID_HANDLE_VALUE &&
+         GetFileType(output) != FILE_TYPE_UNKNOWN;
+}
+
+bool WriteToCallersConsole(const std::wstring& text) {
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+  HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  DWORD written = 0;
+  const bool shown =
+      console != INVALID_HANDLE_VALUE &&
+      WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
+  FreeConsole();
+  return shown;
+}
+
+}  // namespace
+
+void ShowText(std::string_view text) {
+  if (HasStandardOutput()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return;
+  }
+  std::wstring wide;
+  WideFromUtf8(text, wide);
+  if (WriteToCallersConsole(wide)) return;
+  MessageBoxW(nullptr, wide.c_str(), L"Vrchovar", MB_OK | MB_ICONINFORMATION);
+}

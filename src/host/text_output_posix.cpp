@@ -1,8 +1,0 @@
-// On a POSIX host the text goes to standard output.
-#include <cstdio>
-
-#include "host/text_output.h"
-
-void ShowText(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}

@@ -1,0 +1,105 @@
+// Whole files through the host's file system: Read checks the kind and size before reading, Write
+// goes through a temporary file beside the target, flushed before it replaces the target.
+#include "safeguards/whole_files.h"
+
+#include "host/system/file_system.h"
+
+namespace whole_files {
+namespace {
+
+bool Fail(int host_error, std::string& error) {
+  error = file_system::ErrorText(host_error);
+  return false;
+}
+
+bool ReadAll(file_system::Handle handle, std::vector<uint8_t>& bytes, std::string& error) {
+  size_t filled = 0;
+  for (;;) {
+    size_t count = 0;
+    if (int failure = file_system::ReadSome(handle, std::span(bytes).subspan(filled), count)) {
+      return Fail(failure, error);
+    }
+    if (count == 0) break;
+    filled += count;
+    if (filled == bytes.size()) break;
+  }
+  bytes.resize(filled);
+  return true;
+}
+
+bool WriteAll(file_system::Handle handle, std::span<const uint8_t> bytes, std::string& error) {
+  while (!bytes.empty()) {
+    size_t count = 0;
+    if (int failure = file_system::WriteSome(handle, bytes, count)) return Fail(failure, error);
+    bytes = bytes.subspan(count);
+  }
+  if (int failure = file_system::Flush(handle)) return Fail(failure, error);
+  return true;
+}
+
+// Fills the temporary file, closes it and puts it in the target's place.
+bool Commit(file_system::Handle handle, std::span<const uint8_t> bytes,
+            const std::string& temporary, const std::string& target, std::string& error) {
+  if (!WriteAll(handle, bytes, error)) {
+    file_system::Close(handle);
+    return false;
+  }
+  if (int failure = file_system::Close(handle)) return Fail(failure, error);
+  if (int failure = file_system::Replace(temporary, target)) return Fail(failure, error);
+  return true;
+}
+
+}  // namespace
+
+bool Read(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
+          std::string& error) {
+  file_system::Status status;
+  if (int failure = file_system::StatusOf(path, status)) return Fail(failure, error);
+  if (status.kind == file_system::Kind::Directory) {
+    error = "is a folder";
+    return false;
+  }
+  if (status.kind != file_system::Kind::Regular) {
+    error = "is not a regular file";
+    return false;
+  }
+  if (status.size > max_size) {
+    error =
+        "too long: " + std::to_string(status.size) + " bytes, at most " + std::to_string(max_size);
+    return false;
+  }
+  file_system::Handle handle = file_system::kNoFile;
+  if (int failure = file_system::OpenForReading(path, handle)) return Fail(failure, error);
+  // One byte more than allowed tells a file that grew since its status was read.
+  bytes.assign(max_size + 1, 0);
+  const bool read = ReadAll(handle, bytes, error);
+  file_system::Close(handle);
+  if (read && bytes.size() > max_size) {
+    error = "too long";
+    return false;
+  }
+  return read;
+}
+
+bool Write(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+  file_system::Status existing;
+  const bool replaces = file_system::StatusOf(path, existing) == 0;
+  if (replaces && existing.kind == file_system::Kind::Directory) {
+    error = "is a folder";
+    return false;
+  }
+  const std::string target = file_system::ResolvedPath(path);
+  file_system::Handle handle = file_system::kNoFile;
+  std::string temporary;
+  if (int failure = file_system::CreateTemporaryBeside(target, replaces ? &existing : nullptr,
+                                                       handle, temporary)) {
+    return Fail(failure, error);
+  }
+  if (!Commit(handle, bytes, temporary, target, error)) {
+    file_system::Remove(temporary);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace whole_files
