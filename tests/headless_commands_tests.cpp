@@ -112,14 +112,14 @@ TEST(HeadlessRender, GivesTheProgramsFrameForTheSameReliefAndView) {
   const Relief relief = SampleRelief();
   WriteRelief("hills.rds", relief);
 
-  // The program itself on the relief file: the frame after the start-up, in View mode, and in
-  // View mode in triangles.
+  // The program itself on the relief file: its first frame, in View mode, and in View mode in
+  // triangles.
   ScriptedHost::Options options;
   options.pointing_device = false;  // no cursor over the pictures
   ScriptedHost host(options);
   std::vector<Rgb> frames;
   auto keep = [&] { frames.push_back(RgbOf(host.LastFrame())); };
-  host.Text(" ").Wait(300).Check(keep).Key(Key::Enter).Wait(300).Check(keep).Text("g").Wait(300);
+  host.Wait(300).Check(keep).Key(Key::Enter).Wait(300).Check(keep).Text("g").Wait(300);
   host.Check(keep).Text("+").Wait(300).Check(keep).Key(Key::Escape);
   ASSERT_EQ(RunVrchovar(host, "hills.rds"), 0);
   ASSERT_EQ(frames.size(), 4u);

@@ -1,19 +1,22 @@
 // Starting the editor on a folder or a relief file: where it runs and what it loads, and a relief
-// named on the command line loaded after the start-up as the load dialog loads it, its failure
-// shown as the dialog shows it.
+// named on the command line opening straight in the editor, loaded as the load dialog loads it,
+// its failure shown as the dialog shows it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/main_program.h"
+#include "commands/relief_picture.h"
 #include "host/scripted/scripted_host.h"
 #include "host/system/start_place.h"
 #include "state/globals.h"
 #include "state/relief.h"
 #include "support/file_message_check.h"
 #include "support/program_run.h"
+#include "support/test_reliefs.h"
 
 namespace {
 
@@ -58,20 +61,38 @@ TEST(StartPlace, IsTheFolderOrTheReliefFilesFolderAndName) {
   }
 }
 
-TEST(StartPlace, AReliefNamedOnTheCommandLineIsLoadedAfterTheStartUp) {
-  ScratchDirectory scratch;
-  Relief relief;
-  for (ReliefPoint& point : relief.points) point.H = NoHeight;
-  for (int row = 2; row < GridSize; ++row) {
-    for (int column = 2; column < GridSize; ++column)
-      relief(row, column).H = static_cast<int16_t>(row);
+// FNV-1a over the frame's colour indices.
+uint64_t HashOf(const std::vector<uint8_t>& pixels) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const uint8_t pixel : pixels) {
+    hash ^= pixel;
+    hash *= 1099511628211ull;
   }
+  return hash;
+}
+
+// Rows at their own heights, so that a relief drawn from the wrong file or before the load shows.
+Relief RowsRelief() {
+  Relief relief = FlatRelief();
+  for (int row = FirstInterior; row <= LastInterior; ++row) {
+    for (int column = FirstInterior; column <= LastInterior; ++column) {
+      relief(row, column).H = static_cast<int16_t>(row * 2 - column);
+    }
+  }
+  return relief;
+}
+
+TEST(StartPlace, AReliefNamedOnTheCommandLineOpensStraightInTheEditor) {
+  ScratchDirectory scratch;
+  const Relief relief = RowsRelief();
   const ReliefImage image = EncodeRelief(relief);
   std::ofstream("named.rds", std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()),
              static_cast<std::streamsize>(image.size()));
-  ScriptedHost host;
-  host.Text(" ").Wait(300).Check([&] {
+  ScriptedHost::Options options;
+  options.pointing_device = false;  // no cursor over the frame
+  ScriptedHost host(options);
+  host.Wait(300).Check([&] {
     EXPECT_EQ(FileName, "named.rds");
     for (int row = 1; row <= GridSize; ++row) {
       EXPECT_EQ(TheRelief(row, 10).H, relief(row, 10).H) << "row " << row;
@@ -79,13 +100,30 @@ TEST(StartPlace, AReliefNamedOnTheCommandLineIsLoadedAfterTheStartUp) {
   });
   host.Key(Key::Escape);
   EXPECT_EQ(RunVrchovar(host, "named.rds"), 0);
+
+  // No key was pressed: the first frame shown is already the Edit screen with the relief.
+  ASSERT_FALSE(host.Frames().empty());
+  const CapturedFrame& first = host.Frames().front();
+  EXPECT_EQ(first.width, 640);
+  EXPECT_EQ(first.height, 480);
+  EXPECT_EQ(HashOf(first.pixels), 0x426c8277fb790e77ull)
+      << "the first frame is not the relief in the editor";
+  const Picture drawn = DrawReliefPicture(relief, ReliefView{});
+  std::vector<uint8_t> rgb;
+  for (uint8_t index : first.pixels) {
+    const uint32_t argb = first.palette[index];
+    rgb.insert(rgb.end(), {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                           static_cast<uint8_t>(argb)});
+  }
+  EXPECT_EQ(rgb, drawn.rgb) << "the first frame is not the program's picture of the relief";
 }
 
-TEST(StartPlace, AnUnloadableReliefGivesTheUsualMessageAndTheFlatRelief) {
+TEST(StartPlace, AnUnloadableReliefGivesTheUsualMessageOverTheFlatRelief) {
   ScratchDirectory scratch;
   WriteFile("short.rds", ReliefFileSize - 1);
   ScriptedHost host;
-  host.Text(" ").Wait(300).Check([&] {
+  host.Wait(300).Check([&] {
+    EXPECT_EQ(host.LastFrame().width, 640) << "not the editor";
     ExpectMessageOnScreen(host.LastFrame(), "Soubor nelze nacist (chyba 100)",
                           "soubor je kratsi nez relief");
   });

@@ -168,24 +168,32 @@ void RunMainLoop() {
   } while (!QuitRequested);
 }
 
-void RunProgram(const std::string& relief_to_load) {
-  ShowStartupScreen();
-  ReadKey();
+// A relief file named at the start was asked for by the user, so it opens straight in the editor:
+// no start-up screen, and the first frame shown holds that relief (loaded and redrawn before the
+// first poll), or the flat relief under the load's failure message.
+void RunProgram(const std::string& relief_to_open) {
+  if (relief_to_open.empty()) {
+    ShowStartupScreen();
+    ReadKey();
+  }
   if (!StartUp()) return;
-  if (!relief_to_load.empty()) LoadNamedRelief(relief_to_load);
+  if (!relief_to_open.empty()) {
+    LoadNamedRelief(relief_to_open);
+    RedrawIfPending();
+  }
   RunMainLoop();
   CloseGraph();
 }
 
 }  // namespace
 
-int RunVrchovar(Host& host, const std::string& relief_to_load) {
+int RunVrchovar(Host& host, const std::string& relief_to_open) {
   pc::PowerOn(host);
   int exit_code = 0;
   try {
     ResetProgramState();
     ResetMouseUnit();
-    RunProgram(relief_to_load);
+    RunProgram(relief_to_open);
   } catch (const ProgramHalt& halt) {
     exit_code = halt.exit_code;
   } catch (...) {

@@ -6,6 +6,6 @@
 class Host;
 
 // Runs the whole program on this host, from the start-up screen to the end; returns the exit code.
-// A relief file named here (in the working folder) is loaded after the start-up, as the load
-// dialog would load it.
-int RunVrchovar(Host& host, const std::string& relief_to_load = {});
+// A relief file named here (in the working folder) opens straight in the editor, without the
+// start-up screen, loaded as the load dialog would load it.
+int RunVrchovar(Host& host, const std::string& relief_to_open = {});
