@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # The shell's working directory, also under `make -C`: where `make run` starts the program.
 CALLER_DIR := $(or $(PWD),$(CURDIR))
 
-.PHONY: run build test bench fuzz soak install uninstall screenshots samples deps format clean \
+.PHONY: run build check test bench fuzz soak install uninstall screenshots samples deps format clean \
 	web web-serve web-bench windows windows-test
 
 # What each command needs (scripts/install-deps names the sets): building and running only the run
@@ -21,6 +21,14 @@ build: deps
 
 run: build
 	cd "$(CALLER_DIR)" && "$(CURDIR)/build/vrchovar"
+
+# The contributors' fast loop: the sanitizer build and every test but the page, Windows and soak
+# ones (CONTRIBUTING.md).
+check:
+	@scripts/install-deps run test
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+	ctest --preset test -j $(JOBS) -LE 'web|windows|soak'
 
 # Every build is kept green: the fuzz targets (clang) and the benchmarks are compiled too, before
 # the tests run; running them stays with `make fuzz` and `make bench`.
@@ -71,7 +79,7 @@ soak:
 	@scripts/install-deps run test
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
-	VRCHOVAR_SOAK_EVENTS=200000 build/test/tests/vrchovar_tests --gtest_filter='Soak*'
+	VRCHOVAR_SOAK_EVENTS=200000 build/test/tests/vrchovar_program_tests --gtest_filter='Soak*'
 
 # The program in a web page: build/web/ holds the page, the .js and the .wasm. The fonts come from
 # the release build's generator; emscripten's tools need Debian's acorn beside any node.

@@ -1,13 +1,16 @@
 // The seam between the emulated PC and the outside world. A host shows frames, delivers input,
-// tells the time and waits. The hosts implement it: the SDL window (sdl/) and the scripted host of
-// the tests (scripted/). Only the platform's machine talks to a host; nothing above it does.
+// tells the time and waits. Four hosts implement it: the SDL window (sdl/), the browser page
+// (web/), the scripted host of the tests (scripted/) and the headless host of the command line
+// (headless/). The platform's machine talks to the host the program runs on; above the machine,
+// only the command line does, to draw the program's picture on the headless host, and the entry
+// points, which pick the host.
 //
 // What a host must provide, operation by operation:
 //   ShowFrame      show this logical screen with its cursor, fitted into the display area; keep
 //                  what a redraw needs (the frame's pixels stay readable until the next ShowFrame,
 //                  but the program may draw into them meanwhile)
 //   WaitEvents     deliver every pending event to the input; when none is pending, wait for one
-//                  at most timeout_us; return whether anything was delivered
+//                  at most timeout_us
 //   NowMicros      a monotonic clock
 //   TimeOfDayMicros the wall clock, for seeding the random generator
 //   FrameIntervalMicros the shortest time between two shown frames (a display refresh)
@@ -90,7 +93,7 @@ class Host {
  public:
   virtual ~Host() = default;
   virtual void ShowFrame(const Frame& frame) = 0;
-  virtual bool WaitEvents(HostInput& input, uint64_t timeout_us) = 0;
+  virtual void WaitEvents(HostInput& input, uint64_t timeout_us) = 0;
   virtual uint64_t NowMicros() = 0;
   virtual uint64_t TimeOfDayMicros() = 0;
   virtual uint64_t FrameIntervalMicros() = 0;

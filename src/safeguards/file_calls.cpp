@@ -33,14 +33,8 @@ int ReadSome(file_system::Handle handle, std::span<uint8_t> bytes, size_t& count
 }
 
 int WriteAll(file_system::Handle handle, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    if (int error = Injected(Step::Write)) return error;
-    size_t count = 0;
-    if (int error = file_system::WriteSome(handle, bytes, count)) return error;
-    if (count == 0) return ENOSPC;
-    bytes = bytes.subspan(count);
-  }
-  return 0;
+  if (int error = Injected(Step::Write)) return error;
+  return file_system::WriteAll(handle, bytes);
 }
 
 int Flush(file_system::Handle handle) {

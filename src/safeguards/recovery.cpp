@@ -90,16 +90,6 @@ void MakeRoom(const std::string& folder) {
   for (size_t i = 0; i < excess; ++i) file_system::Remove(folder + "/" + kept[i].second);
 }
 
-int WriteAll(file_system::Handle handle, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    size_t count = 0;
-    if (int error = file_system::WriteSome(handle, bytes, count)) return error;
-    if (count == 0) return ENOSPC;
-    bytes = bytes.subspan(count);
-  }
-  return 0;
-}
-
 // Writes the bytes into a new temporary file in the folder; its name goes to temporary.
 int WriteTemporary(const std::string& folder, std::span<const uint8_t> bytes,
                    std::string& temporary) {
@@ -110,7 +100,7 @@ int WriteTemporary(const std::string& folder, std::span<const uint8_t> bytes,
           file_system::CreateTemporaryBeside(folder + "/", &private_file, handle, temporary)) {
     return error;
   }
-  int error = WriteAll(handle, bytes);
+  int error = file_system::WriteAll(handle, bytes);
   if (error == 0) error = file_system::Flush(handle);
   const int closed = file_system::Close(handle);
   if (error == 0) error = closed;

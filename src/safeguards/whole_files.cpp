@@ -28,11 +28,7 @@ bool ReadAll(file_system::Handle handle, std::vector<uint8_t>& bytes, std::strin
 }
 
 bool WriteAll(file_system::Handle handle, std::span<const uint8_t> bytes, std::string& error) {
-  while (!bytes.empty()) {
-    size_t count = 0;
-    if (int failure = file_system::WriteSome(handle, bytes, count)) return Fail(failure, error);
-    bytes = bytes.subspan(count);
-  }
+  if (int failure = file_system::WriteAll(handle, bytes)) return Fail(failure, error);
   if (int failure = file_system::Flush(handle)) return Fail(failure, error);
   return true;
 }

@@ -36,4 +36,6 @@ extern int16_t PickColumn;
 extern std::string FileName;
 extern TypedFile ReliefFile;
 
+// Sets every variable above, and the relief, back to zero; a variable added above is added here
+// too (a test checks it).
 void ResetProgramState();

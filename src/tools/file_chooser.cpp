@@ -28,9 +28,20 @@ constexpr size_t kLinesPerPage = 10;
 constexpr uint16_t kPageStep = 10;
 constexpr size_t kNewNameLimit = 8;
 constexpr int16_t kCharacterWidth = 8;
-// A name longer than the box is shown with the whole characters that fit from x 490 to its
-// right edge at 595; the dialog still returns the whole name.
-constexpr size_t kShownNameLimit = (595 - 490 + 1) / kCharacterWidth;
+constexpr int16_t kCharacterHeight = 8;
+
+// The list box: its edges, where its names start, and the height of a line. The entry of a new
+// name takes the box's first rows, its text at kEntryTextY.
+constexpr int16_t kListLeft = 485;
+constexpr int16_t kListTop = 300;
+constexpr int16_t kListRight = 595;
+constexpr int16_t kListTextX = 490;
+constexpr int16_t kLineHeight = 11;
+constexpr int16_t kEntryTextY = 306;
+constexpr int16_t kEntryBottom = 320;
+// A name longer than the box is shown with the whole characters that fit from its start to the
+// box's right edge; the dialog still returns the whole name.
+constexpr size_t kShownNameLimit = (kListRight - kListTextX + 1) / kCharacterWidth;
 
 // A button of the column beside the list, drawn as the inclusive rectangle from (x1, y1) to
 // (x2, y2).
@@ -82,12 +93,12 @@ void DrawButtonFace(const ButtonRect& button) {
   Bar(button.x1, button.y1, button.x2, button.y2);
 }
 
-// The line (0 to 9) of the list under a click left of x 595; a row above or below the ten lines
-// is no line.
+// The line (0 to 9) of the list under a click left of the box's right edge; a row above or below
+// the ten lines is no line.
 std::optional<size_t> ClickedLine(const MouseSample& mouse) {
-  if (!mouse.Left || mouse.X >= 595) return std::nullopt;
-  const long row = (static_cast<long>(mouse.Y) - 300) / 11;
-  if (mouse.Y < 300 || row >= static_cast<long>(kLinesPerPage)) return std::nullopt;
+  if (!mouse.Left || mouse.X >= kListRight) return std::nullopt;
+  const long row = (static_cast<long>(mouse.Y) - kListTop) / kLineHeight;
+  if (mouse.Y < kListTop || row >= static_cast<long>(kLinesPerPage)) return std::nullopt;
   return static_cast<size_t>(row);
 }
 
@@ -160,7 +171,7 @@ void DrawLines(const DialogState& dialog) {
   for (size_t line = 0; line < kLinesPerPage; ++line) {
     const std::string& name = dialog.PageNames[line];
     if (name.empty()) continue;
-    OutTextXY(490, static_cast<int16_t>(301 + 11 * line),
+    OutTextXY(kListTextX, static_cast<int16_t>(kListTop + 1 + kLineHeight * line),
               std::string_view(name).substr(0, kShownNameLimit));
   }
 }
@@ -196,8 +207,8 @@ void ApplyEntryKey(DialogState& dialog, NameEntry& entry, uint8_t character) {
     dialog.result = entry.NewName;
   } else if (character == kBackspaceCharacter && !entry.NewName.empty()) {
     SetFillStyle(SolidFill, 7);
-    Bar(static_cast<int16_t>(482 + entry.CaretX), 306, static_cast<int16_t>(490 + entry.CaretX),
-        314);
+    Bar(static_cast<int16_t>(kListTextX - kCharacterWidth + entry.CaretX), kEntryTextY,
+        static_cast<int16_t>(kListTextX + entry.CaretX), kEntryTextY + kCharacterHeight);
     entry.CaretX = static_cast<int16_t>(entry.CaretX - kCharacterWidth);
     entry.NewName.pop_back();
   } else if (character == kEscapeCharacter) {
@@ -206,7 +217,8 @@ void ApplyEntryKey(DialogState& dialog, NameEntry& entry, uint8_t character) {
     // Kept as typed: a lower-case letter stays lower case.
     const char typed = static_cast<char>(character);
     entry.NewName += typed;
-    OutTextXY(static_cast<int16_t>(490 + entry.CaretX), 306, std::string_view(&typed, 1));
+    OutTextXY(static_cast<int16_t>(kListTextX + entry.CaretX), kEntryTextY,
+              std::string_view(&typed, 1));
     entry.CaretX = static_cast<int16_t>(entry.CaretX + kCharacterWidth);
   }
 }
@@ -221,7 +233,7 @@ void EnterNewName(DialogState& dialog) {
   GrowBox(585);
   SetFillStyle(SolidFill, 7);
   DrawBackButton();
-  Bar(485, 300, 595, 320);
+  Bar(kListLeft, kListTop, kListRight, kEntryBottom);
   MouseShow();
   do {
     if (PressedOn(ReadMouse(), kBackButton)) entry.EntryDone = true;

@@ -19,7 +19,6 @@ void HeadlessHost::ShowFrame(const Frame& frame) {
   }
 }
 
-bool HeadlessHost::WaitEvents(HostInput& /*input*/, uint64_t timeout_us) {
+void HeadlessHost::WaitEvents(HostInput& /*input*/, uint64_t timeout_us) {
   now_us_ += timeout_us;
-  return false;
 }

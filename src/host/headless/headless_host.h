@@ -10,7 +10,7 @@
 class HeadlessHost final : public Host {
  public:
   void ShowFrame(const Frame& frame) override;
-  bool WaitEvents(HostInput& input, uint64_t timeout_us) override;
+  void WaitEvents(HostInput& input, uint64_t timeout_us) override;
   uint64_t NowMicros() override { return now_us_; }
   uint64_t TimeOfDayMicros() override { return now_us_; }
   uint64_t FrameIntervalMicros() override { return 0; }

@@ -93,16 +93,16 @@ bool ScriptedHost::DeliverDueSteps(HostInput& input) {
   return delivered;
 }
 
-bool ScriptedHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
+void ScriptedHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   now_us_ += options_.poll_cost_us;
-  if (DeliverDueSteps(input)) return true;
+  if (DeliverDueSteps(input)) return;
   uint64_t wake_us = now_us_ + timeout_us;
   if (next_step_ < steps_.size()) {
     wake_us = std::min(wake_us, steps_[next_step_].time_us);
   } else if (now_us_ >= script_end_us_ + options_.idle_limit_ms * 1000) {
     input.QuitRequested(kScriptEndedExitCode);
-    return true;
+    return;
   }
   now_us_ = std::max(now_us_, wake_us);
-  return DeliverDueSteps(input);
+  DeliverDueSteps(input);
 }

@@ -65,7 +65,7 @@ class ScriptedHost final : public Host {
   bool ScriptEnded() const { return next_step_ == steps_.size(); }
 
   void ShowFrame(const Frame& frame) override;
-  bool WaitEvents(HostInput& input, uint64_t timeout_us) override;
+  void WaitEvents(HostInput& input, uint64_t timeout_us) override;
   uint64_t NowMicros() override { return now_us_; }
   uint64_t TimeOfDayMicros() override { return now_us_; }
   uint64_t FrameIntervalMicros() override { return options_.frame_interval_us; }

@@ -25,6 +25,7 @@
 #include "host/sdl/sdl_host_event_wait.h"
 #include "host/sdl/sdl_host_keys.h"
 #include "host/sdl/sdl_host_presenter_choice.h"
+#include "host/system/clocks.h"
 #include "host/system/screenshot_name.h"
 
 namespace {
@@ -33,30 +34,6 @@ constexpr char kTitle[] = "Vrchovar";
 constexpr int kDefaultRefreshHz = 60;
 // How long the title names a screenshot just written.
 constexpr uint32_t kScreenshotNoteMs = 2000;
-
-// Passes input on and notes whether any reached the program.
-class RecordingInput final : public HostInput {
- public:
-  explicit RecordingInput(HostInput& input) : input_(input) {}
-  void KeyDown(Key key, Modifiers modifiers) override { Note().KeyDown(key, modifiers); }
-  void TextTyped(char32_t character) override { Note().TextTyped(character); }
-  void PointerMoved(double x, double y) override { Note().PointerMoved(x, y); }
-  void PointerAtPixel(int x, int y) override { Note().PointerAtPixel(x, y); }
-  void ButtonChanged(MouseButton button, bool down) override { Note().ButtonChanged(button, down); }
-  void QuitRequested(int exit_code) override { Note().QuitRequested(exit_code); }
-  uint8_t KeyCharacter(Key key, Modifiers modifiers) override {
-    return input_.KeyCharacter(key, modifiers);
-  }
-  bool delivered() const { return delivered_; }
-
- private:
-  HostInput& Note() {
-    delivered_ = true;
-    return input_;
-  }
-  HostInput& input_;
-  bool delivered_ = false;
-};
 
 std::optional<MouseButton> ButtonFromSdl(uint8_t button) {
   switch (button) {
@@ -88,7 +65,7 @@ class SdlHost final : public Host {
   ~SdlHost() override;
 
   void ShowFrame(const Frame& frame) override;
-  bool WaitEvents(HostInput& input, uint64_t timeout_us) override;
+  void WaitEvents(HostInput& input, uint64_t timeout_us) override;
   uint64_t NowMicros() override;
   uint64_t TimeOfDayMicros() override;
   uint64_t FrameIntervalMicros() override;
@@ -154,8 +131,7 @@ void SdlHost::ShowFrame(const Frame& frame) {
   if (!Minimised()) presenter_->Present();
 }
 
-bool SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
-  RecordingInput recording(input);
+void SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   SDL_Event event;
   // A wait takes the events that are there already at once; each call reads the display's
   // connection again, so an idle poll makes just this one.
@@ -171,26 +147,21 @@ bool SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
     const uint64_t timeout_ms = (timeout_us + 999) / 1000;
     event_wait_.Wait(static_cast<int>(std::min<uint64_t>(timeout_ms, 1000)));
   }
-  while (SDL_PollEvent(&event) != 0) Handle(event, recording);
-  ButtonOutput output(*this, recording);
+  while (SDL_PollEvent(&event) != 0) Handle(event, input);
+  ButtonOutput output(*this, input);
   if (buttons_.FollowsDesktop()) buttons_.FollowDesktop(output, DesktopButtons());
   buttons_.EndOfBatch(output, SDL_GetTicks());
-  key_filter_.EndOfBatch(recording);
+  key_filter_.EndOfBatch(input);
   EndScreenshotNoteWhenDue();
-  if (sdl_host::EndSignalled()) recording.QuitRequested(0);
-  return recording.delivered();
+  if (sdl_host::EndSignalled()) input.QuitRequested(0);
 }
 
 uint64_t SdlHost::NowMicros() {
-  const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(since_start).count());
+  return clocks::MonotonicMicros();
 }
 
 uint64_t SdlHost::TimeOfDayMicros() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count());
+  return clocks::WallClockMicros();
 }
 
 uint64_t SdlHost::FrameIntervalMicros() {

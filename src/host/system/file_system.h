@@ -60,6 +60,9 @@ int ClaimAbandoned(const std::string& path, Handle& handle);
 // One read or write of up to bytes.size() bytes; count says how many moved (0 at the end).
 int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count);
 int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count);
+// Writes every byte, through WriteSome; a write that moves none is a full disk (ENOSPC), so that
+// a file system that stops taking bytes ends the loop.
+int WriteAll(Handle handle, std::span<const uint8_t> bytes);
 // Cuts the file to this size.
 int Truncate(Handle handle, uint64_t size);
 // Makes the written bytes durable.

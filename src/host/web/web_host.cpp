@@ -17,6 +17,7 @@
 #include "host/frame/cursor_overlay.h"
 #include "host/frame/display_area.h"
 #include "host/input/key_text_filter.h"
+#include "host/system/clocks.h"
 #include "host/web/web_host_keys.h"
 #include "host/web/web_page.h"
 
@@ -91,7 +92,7 @@ class WebPageHost final : public WebHost {
   ~WebPageHost() override;
 
   void ShowFrame(const Frame& frame) override;
-  bool WaitEvents(HostInput& input, uint64_t timeout_us) override;
+  void WaitEvents(HostInput& input, uint64_t timeout_us) override;
   uint64_t NowMicros() override;
   uint64_t TimeOfDayMicros() override;
   uint64_t FrameIntervalMicros() override { return kFrameIntervalMicros; }
@@ -164,7 +165,7 @@ void WebPageHost::ShowFrame(const Frame& frame) {
   if (new_size) Layout();
 }
 
-bool WebPageHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
+void WebPageHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   if (queue_.empty() && timeout_us > 0) {
     Suspend(static_cast<int>(std::min<uint64_t>((timeout_us + 999) / 1000, 1000)));
   } else if (NowMicros() - last_suspended_us_ >= kLongestRunMicros) {
@@ -174,19 +175,14 @@ bool WebPageHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   events.swap(queue_);
   for (const PageEvent& event : events) Deliver(event, input);
   key_filter_.EndOfBatch(input);
-  return !events.empty();
 }
 
 uint64_t WebPageHost::NowMicros() {
-  const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(since_start).count());
+  return clocks::MonotonicMicros();
 }
 
 uint64_t WebPageHost::TimeOfDayMicros() {
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count());
+  return clocks::WallClockMicros();
 }
 
 void WebPageHost::Suspend(int timeout_ms) {
