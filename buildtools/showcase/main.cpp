@@ -3,7 +3,6 @@
 //
 //   vrchovar_showcase screenshots DIR   the README's pictures, as PNG files in DIR
 //   vrchovar_showcase samples DIR       sample reliefs, saved through the file dialog, into DIR
-//   vrchovar_showcase icon FILE         the desktop icon: a generated relief, 128 x 128 pixels
 //
 // Every run is deterministic: the virtual clock seeds the random generator the same way each time,
 // and the seeds of the generated landscapes are set in the scripts.
@@ -22,7 +21,6 @@
 #include "host/scripted/scripted_host.h"
 #include "host/system/file_system.h"
 #include "platform/runtime.h"
-#include "rgb_png.h"
 #include "state/globals.h"
 
 namespace fs = std::filesystem;
@@ -162,24 +160,6 @@ bool MakeSamples(const fs::path& folder) {
   return true;
 }
 
-bool MakeIcon(const fs::path& file) {
-  ScratchFolder scratch;
-  std::vector<CapturedFrame> shots;
-  ScriptedHost host(QuietOptions());
-  Begin(host).Text("g").Wait(200);
-  Generate(host, 31337);
-  Snap(host, shots);
-  if (!Run(host) || shots.size() != 1) return false;
-  // The part of the picture with the most land: the top right, where the relief ends.
-  const CapturedFrame& frame = shots.front();
-  constexpr int kCrop = 380;
-  int left = frame.width - kCrop - 20;
-  int top = 90;
-  if (WriteScaledRgbPng(frame, left, top, kCrop, 128, file.string())) return true;
-  std::fprintf(stderr, "showcase: cannot write %s\n", file.string().c_str());
-  return false;
-}
-
 }  // namespace
 
 // The showcase's runs end with reliefs never saved, which the program keeps for recovery: they go
@@ -208,11 +188,11 @@ class StateFolderOfItsOwn {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: vrchovar_showcase screenshots|samples|icon PATH\n");
+    std::fprintf(stderr, "usage: vrchovar_showcase screenshots|samples PATH\n");
     return 2;
   }
   const std::map<std::string, std::function<bool(const fs::path&)>> commands = {
-      {"screenshots", MakeScreenshots}, {"samples", MakeSamples}, {"icon", MakeIcon}};
+      {"screenshots", MakeScreenshots}, {"samples", MakeSamples}};
   auto command = commands.find(argv[1]);
   if (command == commands.end()) {
     std::fprintf(stderr, "showcase: unknown command %s\n", argv[1]);

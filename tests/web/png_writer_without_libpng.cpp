@@ -5,7 +5,3 @@
 bool WritePalettedPng(const std::string&, const Frame&) {
   return false;
 }
-
-bool WriteRgbPng(const std::string&, int, int, const uint8_t*) {
-  return false;
-}

@@ -91,8 +91,3 @@ bool WritePalettedPng(const std::string& path, const Frame& frame) {
   }
   return WritePicture(path, picture);
 }
-
-bool WriteRgbPng(const std::string& path, int width, int height, const uint8_t* rgb) {
-  return WritePicture(path,
-                      {width, height, PNG_COLOR_TYPE_RGB, static_cast<size_t>(width) * 3, rgb, {}});
-}
