@@ -2,6 +2,9 @@
 // extended key, waiting for a key, and waiting on the clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "host/scripted/scripted_host.h"
 #include "platform/crt.h"
 #include "platform/keyboard.h"
@@ -68,6 +71,56 @@ TEST_F(Crt, DelayWaitsItsLengthAndKeepsTheKeysTypedMeanwhile) {
   EXPECT_LT(waited, 310'000u);
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), 'q');
+}
+
+// A host that notes, at each wait, whether the program awaits a key and how long it may wait, and
+// types "a" at its fourth wait; its waits end at every input, so it sets no idle limit.
+class WaitProbe final : public Host {
+ public:
+  struct Seen {
+    bool key_awaited = false;
+    uint64_t timeout_us = 0;
+  };
+
+  void ShowFrame(const Frame&) override {}
+  bool WaitEvents(HostInput& input, uint64_t timeout_us) override {
+    seen.push_back({input.KeyAwaited(), timeout_us});
+    now_us += timeout_us == kNoIdleLimit ? 1 : timeout_us;
+    if (seen.size() != 4) return false;
+    input.KeyDown(Key::A, {});
+    return true;
+  }
+  uint64_t NowMicros() override { return now_us; }
+  uint64_t TimeOfDayMicros() override { return now_us; }
+  uint64_t FrameIntervalMicros() override { return 0; }
+  uint64_t LongestIdleWaitMicros() override { return kNoIdleLimit; }
+  bool PointingDevicePresent() override { return true; }
+
+  std::vector<Seen> seen;
+  uint64_t now_us = 1;
+};
+
+TEST(CrtWaits, OnlyReadKeyOnAnEmptyBufferTellsTheHostThatAKeyIsAwaited) {
+  WaitProbe probe;
+  pc::PowerOn(probe);
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_FALSE(KeyPressed());
+  pc::PowerOff();
+  std::vector<bool> awaited;
+  for (const WaitProbe::Seen& seen : probe.seen) awaited.push_back(seen.key_awaited);
+  EXPECT_EQ(awaited, (std::vector<bool>{false, true, true, true, false}));
+}
+
+TEST(CrtWaits, AnIdleTextScreenWaitsOnAHostWithoutLimitUntilTheCursorBlinks) {
+  WaitProbe probe;
+  pc::PowerOn(probe);
+  EXPECT_EQ(ReadKey(), 'a');
+  pc::PowerOff();
+  uint64_t longest = 0;
+  for (const WaitProbe::Seen& seen : probe.seen) longest = std::max(longest, seen.timeout_us);
+  EXPECT_GT(longest, 10'000u);
+  EXPECT_LE(longest, 250'000u);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 //   NowMicros      a monotonic clock
 //   TimeOfDayMicros the wall clock, for seeding the random generator
 //   FrameIntervalMicros the shortest time between two shown frames (a display refresh)
+//   LongestIdleWaitMicros how long a wait may last when the program asked for no time: a host
+//                  whose waits end at every input may wait without end (kNoIdleLimit)
 //   PointingDevicePresent whether a mouse can be read at all
 #pragma once
 
@@ -87,15 +89,22 @@ class HostInput {
   // What the emulated keyboard types for this key: the character code of its keystroke, 0 when
   // it gives none or an extended one. A host asks it to tell a key's own text from another's.
   virtual uint8_t KeyCharacter(Key key, Modifiers modifiers) = 0;
+  // Whether the program is blocked until a key comes (ReadKey on an empty buffer): a host without
+  // a keyboard at hand may then give a key for a tap.
+  virtual bool KeyAwaited() const { return false; }
 };
 
 class Host {
  public:
+  static constexpr uint64_t kNoIdleLimit = UINT64_MAX;
+
   virtual ~Host() = default;
   virtual void ShowFrame(const Frame& frame) = 0;
   virtual void WaitEvents(HostInput& input, uint64_t timeout_us) = 0;
   virtual uint64_t NowMicros() = 0;
   virtual uint64_t TimeOfDayMicros() = 0;
   virtual uint64_t FrameIntervalMicros() = 0;
+  // 10 ms: the window hosts' waits end at most that late, so an idle program costs almost nothing.
+  virtual uint64_t LongestIdleWaitMicros() { return 10'000; }
   virtual bool PointingDevicePresent() = 0;
 };

@@ -25,6 +25,10 @@ void PollKeyboard() {
   }
 }
 
+bool KeystrokeArrived() {
+  return !keyboard::Empty();
+}
+
 }  // namespace
 
 bool KeyPressed() {
@@ -33,12 +37,15 @@ bool KeyPressed() {
 }
 
 uint8_t ReadKey() {
-  PollKeyboard();
+  if (KeyWaiting()) {
+    machine::PollWithoutWaiting();
+  } else {
+    machine::PollUntilKey(KeystrokeArrived);
+  }
   if (scan_pending) {
     scan_pending = false;
     return pending_scan;
   }
-  while (keyboard::Empty()) machine::Poll();
   const Keystroke keystroke = keyboard::Pop();
   if (keystroke.character == 0) {
     scan_pending = true;

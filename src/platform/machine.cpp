@@ -11,9 +11,6 @@
 namespace machine {
 namespace {
 
-// A poll that finds nothing new blocks at most this long, so an idle program costs almost nothing
-// while input still wakes it at once.
-constexpr uint64_t kIdleWaitMicros = 10'000;
 // The text cursor's blink: on and off for this long each.
 constexpr uint64_t kBlinkHalfPeriodMicros = 250'000;
 
@@ -56,8 +53,10 @@ class InputSink final : public HostInput {
   uint8_t KeyCharacter(Key key, Modifiers modifiers) override {
     return devices->KeyCharacter(key, modifiers);
   }
+  bool KeyAwaited() const override { return key_awaited; }
 
   Devices* devices = nullptr;
+  bool key_awaited = false;
   bool received = false;
   std::optional<int> quit_exit_code;
 };
@@ -141,11 +140,12 @@ void ShowFrameIfDue() {
 }
 
 // How long an idle poll may block: until the next frame is due when one is waiting, until the
-// text cursor blinks, and never longer than the idle wait.
+// text cursor blinks, and never longer than the host's idle wait (a poll that finds nothing new
+// blocks, so an idle program costs almost nothing while input still wakes it at once).
 uint64_t IdleWaitMicros() {
   State& s = state();
   uint64_t now = NowMicros();
-  uint64_t wait = kIdleWaitMicros;
+  uint64_t wait = s.host->LongestIdleWaitMicros();
   if (FrameChanged()) {
     uint64_t due = s.last_shown_us + s.host->FrameIntervalMicros();
     wait = std::min(wait, due > now ? due - now : 0);
@@ -258,6 +258,15 @@ void PollWithoutWaiting() {
   // Input waits to be read, so the next poll follows a read: it finds news and does not wait,
   // and a redraw that the read causes is shown before any idle wait.
   s.input.received = true;
+}
+
+void PollUntilKey(bool (*key_arrived)()) {
+  State& s = state();
+  s.input.key_awaited = true;
+  do {
+    Poll();
+  } while (!key_arrived());
+  s.input.key_awaited = false;
 }
 
 void Wait(uint64_t micros) {

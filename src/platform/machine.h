@@ -78,6 +78,8 @@ void Poll();
 // The same, but never blocking: for a poll while input is known to wait. The poll after it does
 // not block either, since the program has read input in between.
 void PollWithoutWaiting();
+// Polls until key_arrived says yes, the host told meanwhile that the program awaits a key.
+void PollUntilKey(bool (*key_arrived)());
 // Waits this long on the host's clock, polling so that input is kept and the window stays alive.
 void Wait(uint64_t micros);
 uint64_t NowMicros();

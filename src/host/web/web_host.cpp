@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/frame/changed_rows.h"
 #include "host/frame/cursor_overlay.h"
 #include "host/frame/display_area.h"
 #include "host/input/key_text_filter.h"
@@ -75,6 +76,11 @@ std::optional<MouseButton> ButtonFromBrowser(unsigned short button) {
   }
 }
 
+// A wait in the page's whole milliseconds, at least as long as asked (but never above a minute).
+int WholeMillis(uint64_t micros) {
+  return static_cast<int>(std::min<uint64_t>((micros + 999) / 1000, 60'000));
+}
+
 // 0xAARRGGBB colours as the bytes R, G, B, A in memory, opaque.
 Palette RgbaPalette(const Palette& palette) {
   Palette rgba;
@@ -96,6 +102,8 @@ class WebPageHost final : public WebHost {
   uint64_t NowMicros() override;
   uint64_t TimeOfDayMicros() override;
   uint64_t FrameIntervalMicros() override { return kFrameIntervalMicros; }
+  // Every event of the page ends a wait: the program sleeps until it comes or its own time is up.
+  uint64_t LongestIdleWaitMicros() override { return kNoIdleLimit; }
   bool PointingDevicePresent() override { return true; }
 
  private:
@@ -122,6 +130,8 @@ class WebPageHost final : public WebHost {
   unsigned short held_buttons_ = 0;
   PageEvent last_pointer_;
   std::vector<uint8_t> rgba_;
+  // The frame in the canvas now, as RGBA.
+  std::vector<uint8_t> painted_;
   int frame_width_ = 0;
   int frame_height_ = 0;
   web_page::AreaSize area_size_;
@@ -156,18 +166,25 @@ void WebPageHost::ShowFrame(const Frame& frame) {
   const Palette rgba_palette = RgbaPalette(*frame.palette);
   const Frame rgba_frame(frame.width, frame.height, frame.pixels, &rgba_palette, frame.cursor,
                          frame.pitch);
-  rgba_.resize(static_cast<size_t>(frame.width * frame.height) * 4);
+  const size_t row_bytes = static_cast<size_t>(frame.width) * 4;
+  rgba_.resize(row_bytes * static_cast<size_t>(frame.height));
   ConvertShownFrame(rgba_frame, reinterpret_cast<uint32_t*>(rgba_.data()), frame.width);
   const bool new_size = frame.width != frame_width_ || frame.height != frame_height_;
   frame_width_ = frame.width;
   frame_height_ = frame.height;
-  web_page::PaintFrame(rgba_.data(), frame.width, frame.height);
+  const RowSpan changed = new_size || painted_.size() != rgba_.size()
+                              ? RowSpan{0, frame.height}
+                              : ChangedRows(painted_.data(), rgba_.data(), row_bytes, frame.height);
+  if (changed.count > 0) {
+    web_page::PaintFrame(rgba_.data(), frame.width, frame.height, changed.first, changed.count);
+  }
+  rgba_.swap(painted_);
   if (new_size) Layout();
 }
 
 void WebPageHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
   if (queue_.empty() && timeout_us > 0) {
-    Suspend(static_cast<int>(std::min<uint64_t>((timeout_us + 999) / 1000, 1000)));
+    Suspend(timeout_us == kNoIdleLimit ? -1 : WholeMillis(timeout_us));
   } else if (NowMicros() - last_suspended_us_ >= kLongestRunMicros) {
     Suspend(0);
   }

@@ -22,14 +22,18 @@ EM_JS(void, PlaceCanvasJs, (double x, double y, double width, double height, int
   if (Module.vrchovarRepaint) Module.vrchovarRepaint();
 });
 
-EM_JS(void, PaintFrameJs, (const uint8_t* rgba, int width, int height), {
+EM_JS(void, PaintFrameJs, (const uint8_t* rgba, int width, int height, int first_row,
+                          int row_count), {
   if (!Module.vrchovarFrame) {
     Module.vrchovarFrame = document.createElement('canvas');
-    Module.vrchovarRepaint = () => {
+    Module.vrchovarRepaint = (first = 0, count = Module.vrchovarFrame.height) => {
+      const frame = Module.vrchovarFrame;
       const canvas = document.querySelector('#screen');
       const context = canvas.getContext('2d', {alpha: false});
+      const factor = canvas.height / frame.height;
       context.imageSmoothingEnabled = false;
-      context.drawImage(Module.vrchovarFrame, 0, 0, canvas.width, canvas.height);
+      context.drawImage(frame, 0, first, frame.width, count, 0, first * factor, canvas.width,
+                        count * factor);
     };
   }
   const frame = Module.vrchovarFrame;
@@ -37,8 +41,8 @@ EM_JS(void, PaintFrameJs, (const uint8_t* rgba, int width, int height), {
   if (frame.height !== height) frame.height = height;
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   frame.getContext('2d', {willReadFrequently: true}).putImageData(
-      new ImageData(pixels, width, height), 0, 0);
-  Module.vrchovarRepaint();
+      new ImageData(pixels, width, height), 0, 0, 0, first_row, width, row_count);
+  Module.vrchovarRepaint(first_row, row_count);
 });
 
 EM_JS(void, ToggleFullscreenJs, (), {
@@ -62,15 +66,28 @@ EM_JS(void, DownloadScreenshotJs, (), {
   }, 'image/png');
 });
 
+// A timer set while a timer's callback runs is held to at least 4 ms after a few rounds (the
+// browsers' clamp for nested timers), which would stretch every Delay of the program: the wait
+// ends instead in a message's task, from which the program's next timer is not nested. A negative
+// timeout waits for an event only.
 EM_ASYNC_JS(void, WaitForPageEventJs, (int timeout_ms), {
+  if (!Module.vrchovarResumer) {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => { if (Module.vrchovarWake) Module.vrchovarWake(); };
+    Module.vrchovarResumer = () => channel.port2.postMessage(null);
+  }
   await new Promise((resolve) => {
-    const wake = () => {
+    let timer = null;
+    Module.vrchovarWake = () => {
       clearTimeout(timer);
       Module.vrchovarWake = null;
       resolve();
     };
-    const timer = setTimeout(wake, timeout_ms);
-    Module.vrchovarWake = wake;
+    if (timeout_ms === 0) {
+      Module.vrchovarResumer();
+    } else if (timeout_ms > 0) {
+      timer = setTimeout(Module.vrchovarResumer, timeout_ms);
+    }
   });
 });
 
@@ -94,8 +111,8 @@ void PlaceCanvas(double css_x, double css_y, double css_width, double css_height
   PlaceCanvasJs(css_x, css_y, css_width, css_height, buffer_width, buffer_height);
 }
 
-void PaintFrame(const uint8_t* rgba, int width, int height) {
-  PaintFrameJs(rgba, width, height);
+void PaintFrame(const uint8_t* rgba, int width, int height, int first_row, int row_count) {
+  PaintFrameJs(rgba, width, height, first_row, row_count);
 }
 
 void ToggleFullscreen() {

@@ -24,15 +24,16 @@ AreaSize MeasureArea();
 void PlaceCanvas(double css_x, double css_y, double css_width, double css_height, int buffer_width,
                  int buffer_height);
 // Keeps this frame (RGBA bytes, row by row, no gaps) and paints it into the canvas, each frame
-// pixel a block of whole canvas pixels; the browser fits the canvas to its place smoothly.
-void PaintFrame(const uint8_t* rgba, int width, int height);
+// pixel a block of whole canvas pixels; the browser fits the canvas to its place smoothly. Only
+// the rows from first_row on, row_count of them, differ from the frame kept before.
+void PaintFrame(const uint8_t* rgba, int width, int height, int first_row, int row_count);
 
 void ToggleFullscreen();
 // Offers the kept frame as a PNG file to download, vrchovar-0001.png, vrchovar-0002.png, ...
 void DownloadScreenshot();
 
-// Suspends the program (through Asyncify) until WakeFromEvent is called or timeout_ms pass, the
-// page handling its events meanwhile.
+// Suspends the program (through Asyncify) until WakeFromEvent is called or timeout_ms pass (no
+// time limit when negative), the page handling its events meanwhile.
 void WaitForPageEvent(int timeout_ms);
 // Called from an event handler: ends the current wait once the handler has returned.
 void WakeFromEvent();
