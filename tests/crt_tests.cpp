@@ -83,12 +83,10 @@ class WaitProbe final : public Host {
   };
 
   void ShowFrame(const Frame&) override {}
-  bool WaitEvents(HostInput& input, uint64_t timeout_us) override {
+  void WaitEvents(HostInput& input, uint64_t timeout_us) override {
     seen.push_back({input.KeyAwaited(), timeout_us});
     now_us += timeout_us == kNoIdleLimit ? 1 : timeout_us;
-    if (seen.size() != 4) return false;
-    input.KeyDown(Key::A, {});
-    return true;
+    if (seen.size() == 4) input.KeyDown(Key::A, {});
   }
   uint64_t NowMicros() override { return now_us; }
   uint64_t TimeOfDayMicros() override { return now_us; }
