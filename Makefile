@@ -120,8 +120,9 @@ samples: build
 install: build
 	cmake --install build --prefix "$(PREFIX)"
 
+# Removes what install put into PREFIX, as its manifest in PREFIX/share/vrchovar/ lists it.
 uninstall:
-	scripts/uninstall build
+	scripts/uninstall "$(PREFIX)"
 
 format:
 	find src tests bench fuzz buildtools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i

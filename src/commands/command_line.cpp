@@ -25,7 +25,7 @@ constexpr std::string_view kUsage =
     "height range in the PNG's text, or as an OBJ triangle mesh; import makes a relief from any\n"
     "PNG, its black at LOW and white at HIGH (the range the PNG names, else 0,119); thumbnail\n"
     "draws a preview SIZE pixels wide. The commands need no display.\n";
-constexpr std::string_view kVersion = "vrchovar 1.4\n";
+constexpr std::string_view kVersion = "vrchovar " VRCHOVAR_VERSION "\n";
 
 constexpr int kLargestScale = 1000;
 constexpr int kLargestThumbnail = 1024;

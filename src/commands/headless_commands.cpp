@@ -77,7 +77,7 @@ std::vector<uint8_t> ExportHeightmap(const Relief& relief) {
   png_images::GreyImage image{kInteriorSize, kInteriorSize, map.samples, {}};
   image.texts = {{std::string(kLowestKey), std::to_string(map.range.lowest)},
                  {std::string(kHighestKey), std::to_string(map.range.highest)},
-                 {"Software", "vrchovar 1.4"}};
+                 {"Software", "vrchovar " VRCHOVAR_VERSION}};
   return png_images::EncodeGrey16(image);
 }
 

@@ -106,7 +106,7 @@ TEST_F(CommandLine, EachCommandLineGivesItsExitCodeOutputAndFiles) {
       {{"--help"}, 0, "usage: vrchovar [DIR | FILE.rds]\n", "", false, ""},
       {{"-h"}, 0, "usage: vrchovar", "", false, ""},
       {{"render", "--help"}, 0, "usage: vrchovar", "", false, ""},
-      {{"--version"}, 0, "vrchovar 1.4\n", "", false, ""},
+      {{"--version"}, 0, "vrchovar " VRCHOVAR_VERSION "\n", "", false, ""},
       {{"--colour"}, 2, "", "vrchovar: unknown option --colour", true, ""},
       {{"render", "good.rds"}, 2, "", "vrchovar: render wants 2 arguments, got 1", true, ""},
       {{"render", "--scale", "0", "good.rds", "a.png"}, 2, "", "vrchovar: --scale wants", true, ""},
