@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "support/named_case.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ constexpr int kHeight = 24;
 constexpr int kPitch = kWidth + 3;
 constexpr uint32_t kUntouched = 0x12345678;
 
-struct OverlayCase {
-  const char* name;
+struct OverlayCase : NamedCase {
   int x;
   int y;
   int hot_x;
@@ -61,10 +61,6 @@ uint8_t Expected(const CursorOverlay& cursor, const std::vector<uint8_t>& backgr
   return static_cast<uint8_t>((keep ? old : 0) ^ (flip ? cursor.colour_mask : 0));
 }
 
-void PrintTo(const OverlayCase& overlay, std::ostream* out) {
-  *out << overlay.name;
-}
-
 class CursorOverlayTest : public testing::TestWithParam<OverlayCase> {};
 
 TEST_P(CursorOverlayTest, ShowsTheSameCellsInIndicesRowsAndConvertedPixels) {
@@ -99,9 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Placements, CursorOverlayTest,
                                          OverlayCase{"OverTheBottomRightCorner", 35, 20, 0, 0, 15},
                                          OverlayCase{"HotSpotFarOutside", 0, 0, -30, -20, 15},
                                          OverlayCase{"WhollyOffScreen", 0, 0, 100, 100, 255}),
-                         [](const testing::TestParamInfo<OverlayCase>& param) {
-                           return param.param.name;
-                         });
+                         CaseName());
 
 TEST(CursorOverlay, HiddenCursorLeavesEveryPixelAsTheFrameHasIt) {
   CursorOverlay cursor = Overlay({"", 10, 10, 0, 0, 15});

@@ -13,6 +13,7 @@
 #include "platform/graph.h"
 #include "state/globals.h"
 #include "state/relief.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 #include "tools/relief_rotation.h"
 
@@ -20,8 +21,7 @@ namespace {
 
 enum class Effect : uint8_t { Generate, TurnLeft, TurnRight, Nothing };
 
-struct EditingKey {
-  const char* name;
+struct EditingKey : NamedCase {
   std::function<void(ScriptedHost&)> type;
   Effect effect;
 };
@@ -40,10 +40,6 @@ void Pattern(Relief& relief) {
   for (int c = 2; c <= 43; ++c) {
     for (int r = 2; r <= 43; ++r) relief(r, c).H = static_cast<int16_t>(r * 100 + c);
   }
-}
-
-void PrintTo(const EditingKey& key, std::ostream* out) {
-  *out << key.name;
 }
 
 struct ViewAtKey {

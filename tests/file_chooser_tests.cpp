@@ -12,6 +12,7 @@
 
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 
 namespace {
@@ -42,8 +43,7 @@ ScriptedHost& BackOutAndQuit(ScriptedHost& host) {
   return host.Key(Key::Escape).Wait(kSettleMs).Key(Key::Escape);
 }
 
-struct PageCase {
-  const char* name;
+struct PageCase : NamedCase {
   int entries;
   int page_downs;
   int page_ups;
@@ -54,20 +54,12 @@ struct PageCase {
   uint8_t down_glyph;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class FileChooserPages : public ::testing::TestWithParam<PageCase> {};
+class FileChooserPages : public EditModeRunOf<::testing::TestWithParam<PageCase>> {};
 
 TEST_P(FileChooserPages, ListTenNamesAPageAndGreyAGlyphWhenItsPageCannotBeShown) {
   const PageCase& c = GetParam();
   ScratchDirectory directory;
   MakeFiles(c.entries);
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   OpenLoadDialog(host);
   for (int i = 0; i < c.page_downs; ++i) Click(host, kPageDown);
   for (int i = 0; i < c.page_ups; ++i) Click(host, kPageUp);
@@ -98,29 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"TwentyFiveFilesSecondPage", 25, 1, 0, 10, 10, 2, 0, 0},
                       PageCase{"TwentyFiveFilesThirdPage", 25, 3, 0, 20, 5, 3, 0, 8},
                       PageCase{"TwentyFiveFilesBackUp", 25, 2, 1, 10, 10, 4, 0, 0}),
-    [](const ::testing::TestParamInfo<PageCase>& test) { return std::string(test.param.name); });
+    CaseName());
 
-struct EmptyDirectoryCase {
-  const char* name;
+struct EmptyDirectoryCase : NamedCase {
   bool saving;
   std::function<void(ScriptedHost&)> act;
   bool closes;
   bool opens_entry;
 };
 
-void PrintTo(const EmptyDirectoryCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class FileChooserInAnEmptyDirectory : public ::testing::TestWithParam<EmptyDirectoryCase> {};
+class FileChooserInAnEmptyDirectory
+    : public EditModeRunOf<::testing::TestWithParam<EmptyDirectoryCase>> {};
 
 TEST_P(FileChooserInAnEmptyDirectory, ActsOnlyOnBackEscapeAndNewWhenSaving) {
   const EmptyDirectoryCase& c = GetParam();
   ScratchDirectory directory;
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   c.saving ? OpenSaveDialog(host) : OpenLoadDialog(host);
   c.act(host);
   host.Check([&] {
@@ -156,31 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
                            false},
         EmptyDirectoryCase{"ClickOnNewWhenSaving", true, [](ScriptedHost& h) { Click(h, kNew); },
                            false, true}),
-    [](const ::testing::TestParamInfo<EmptyDirectoryCase>& test) {
-      return std::string(test.param.name);
-    });
+    CaseName());
 
-struct ClickCase {
-  const char* name;
+struct ClickCase : NamedCase {
   Point point;
   int picked;  // the file that the click picks, or -1
 };
 
-void PrintTo(const ClickCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class FileChooserClick : public ::testing::TestWithParam<ClickCase> {};
+class FileChooserClick : public EditModeRunOf<::testing::TestWithParam<ClickCase>> {};
 
 // Saving over a picked name shows which one the click returned.
 TEST_P(FileChooserClick, LeftOfTheButtonsPicksTheLineOfItsRowOnlyWithinTheTenLines) {
   const ClickCase& c = GetParam();
   ScratchDirectory directory;
   MakeFiles(10);
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   OpenSaveDialog(host);
   Click(host, c.point);
   host.Check([&] { EXPECT_EQ(log.DialogClosed(), c.picked >= 0); });
@@ -204,19 +177,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileChooserClick,
                                            ClickCase{"AtTheTopOfTheScreen", {0, 0}, -1},
                                            ClickCase{"AtTheBottomOfTheScreen", {0, 479}, -1},
                                            ClickCase{"OnTheRightEdgeOfTheBox", {595, 355}, -1}),
-                         [](const ::testing::TestParamInfo<ClickCase>& test) {
-                           return std::string(test.param.name);
-                         });
+                         CaseName());
 
-struct EntryCase {
-  const char* name;
+struct EntryCase : NamedCase {
   std::function<void(ScriptedHost&)> type;
   const char* saved_as;
 };
-
-void PrintTo(const EntryCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class FileChooserNameEntry : public ::testing::TestWithParam<EntryCase> {};
 
@@ -254,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ArrowKeysTypeTheirScanCodes",
             [](ScriptedHost& h) { h.Key(Key::Up).Key(Key::Left).Key(Key::Right).Key(Key::Down); },
             "HKMP.rds"}),
-    [](const ::testing::TestParamInfo<EntryCase>& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST(FileChooserNameEntry, BackspaceWipesTheCellOfTheLastCharacter) {
   ScratchDirectory directory;
@@ -287,24 +253,15 @@ TEST(FileChooserNameEntry, BackspaceWipesTheCellOfTheLastCharacter) {
   EXPECT_EQ(boxes[2], boxes[0]);
 }
 
-struct LeaveCase {
-  const char* name;
+struct LeaveCase : NamedCase {
   std::function<void(ScriptedHost&)> leave;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class FileChooserLeavingTheEntry : public ::testing::TestWithParam<LeaveCase> {};
+class FileChooserLeavingTheEntry : public EditModeRunOf<::testing::TestWithParam<LeaveCase>> {};
 
 TEST_P(FileChooserLeavingTheEntry, ReturnsToTheListReadAgainFromTheDirectory) {
   ScratchDirectory directory;
   MakeFiles(1);
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   OpenSaveDialog(host);
   Click(host, kNew);
   host.Text("zz").Check([] { WriteBytes("added.rds", kFiller); });
@@ -324,15 +281,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeaveCase{"Escape",
                                 [](ScriptedHost& h) { h.Key(Key::Escape).Wait(kSettleMs); }},
                       LeaveCase{"Back", [](ScriptedHost& h) { Click(h, kBack); }}),
-    [](const ::testing::TestParamInfo<LeaveCase>& test) { return std::string(test.param.name); });
+    CaseName());
 
-TEST(FileChooserPass, EndsOnEscapeWithoutBuildingThePageClickedInTheSamePass) {
+using FileChooserPass = EditModeRun;
+
+TEST_F(FileChooserPass, EndsOnEscapeWithoutBuildingThePageClickedInTheSamePass) {
   ScratchDirectory directory;
   MakeFiles(25);
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   // Both arrive while the list box still grows, so the first pass of the list sees them together.
   host.Text("l").MoveMouse(kPageDown.x, kPageDown.y).Press().Key(Key::Escape).Wait(300).Release();
   host.MoveMouse(kParked.x, kParked.y).Wait(kSettleMs).Check([&] {
@@ -344,13 +299,9 @@ TEST(FileChooserPass, EndsOnEscapeWithoutBuildingThePageClickedInTheSamePass) {
   EXPECT_EQ(RunProgram(host), 0);
 }
 
-TEST(FileChooserPass, StepsOnePageForEachRebuildWhilePageDownIsHeld) {
+TEST_F(FileChooserPass, StepsOnePageForEachRebuildWhilePageDownIsHeld) {
   ScratchDirectory directory;
   MakeFiles(25);
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   OpenLoadDialog(host);
   host.MoveMouse(kPageDown.x, kPageDown.y).Press().Wait(1500).Release();
   host.MoveMouse(kParked.x, kParked.y).Wait(kSettleMs).Check([&] {
@@ -361,12 +312,8 @@ TEST(FileChooserPass, StepsOnePageForEachRebuildWhilePageDownIsHeld) {
   EXPECT_EQ(RunProgram(host), 0);
 }
 
-TEST(FileChooserPass, ClosesWhenBackInTheEntryIsStillHeldAfterTheListIsRebuilt) {
+TEST_F(FileChooserPass, ClosesWhenBackInTheEntryIsStillHeldAfterTheListIsRebuilt) {
   ScratchDirectory directory;
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   OpenSaveDialog(host);
   Click(host, kNew);
   host.MoveMouse(kBack.x, kBack.y).Press().Wait(600).Release();
@@ -380,14 +327,12 @@ TEST(FileChooserPass, ClosesWhenBackInTheEntryIsStillHeldAfterTheListIsRebuilt) 
   EXPECT_TRUE(DirectoryNames().empty());
 }
 
-TEST(FileChooserList, ShowsALongNameCutAtTheBoxEdgeAndReturnsItWhole) {
+using FileChooserList = EditModeRun;
+
+TEST_F(FileChooserList, ShowsALongNameCutAtTheBoxEdgeAndReturnsItWhole) {
   ScratchDirectory directory;
   const Relief pattern = PatternRelief();
   WriteBytes("abcdefghijklmnopqrstu.rds", ImageBytes(pattern));
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   OpenLoadDialog(host);
   host.Check([&] { EXPECT_EQ(log.LastPageNames(), std::vector<std::string>{"abcdefghijklm"}); });
   Click(host, LinePoint(1));

@@ -15,6 +15,7 @@
 #include "safeguards/runtime_faults.h"
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 
 namespace {
@@ -81,18 +82,13 @@ TEST_F(SaveRelief, AndLoadReliefRoundTripEveryHeight) {
   EXPECT_EQ(RunProgram(host), 0);
 }
 
-struct SaveFailureCase {
-  const char* name;
+struct SaveFailureCase : NamedCase {
   Step step;
   int host_error;
   int dos_code;
 };
 
-void PrintTo(const SaveFailureCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class SaveReliefFailing : public FileCommandsRun,
+class SaveReliefFailing : public EditModeRunOf<FileCommandsRun>,
                           public ::testing::WithParamInterface<SaveFailureCase> {};
 
 TEST_P(SaveReliefFailing, KeepsTheOldFileTheReliefAndTheProgramAndShowsTheCode) {
@@ -101,10 +97,6 @@ TEST_P(SaveReliefFailing, KeepsTheOldFileTheReliefAndTheProgramAndShowsTheCode) 
   WriteBytes("keep.rds", old_file);
   const std::string message = "Soubor nelze ulozit (chyba " + std::to_string(c.dos_code) + ")";
   runtime_faults::FailNext(c.step, c.host_error);
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   host.Check([] { TheRelief(10, 12).H = 77; });
   OpenSaveDialog(host);
   Click(host, LinePoint(1));
@@ -134,9 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveReliefFailing,
                                            SaveFailureCase{"FlushFails", Step::Flush, EIO, 101},
                                            SaveFailureCase{"CloseFails", Step::Close, EIO, 101},
                                            SaveFailureCase{"RenameFails", Step::Rename, EROFS, 5}),
-                         [](const ::testing::TestParamInfo<SaveFailureCase>& test) {
-                           return std::string(test.param.name);
-                         });
+                         CaseName());
 
 // A name with nothing before the extension is refused like an invalid DOS name.
 TEST_F(SaveRelief, UnderEnterAloneFailsForTheNameDotRdsAndCreatesNothing) {
@@ -158,18 +148,13 @@ TEST_F(SaveRelief, UnderEnterAloneFailsForTheNameDotRdsAndCreatesNothing) {
   EXPECT_EQ(ReportedLineCount(errors), 1) << errors;
 }
 
-struct LoadCase {
-  const char* name;
+struct LoadCase : NamedCase {
   std::function<std::vector<uint8_t>()> bytes;
   std::optional<Relief> loaded;  // nothing: the relief stays as it was
   int dos_code;                  // 0: no failure
   bool read_only;
   std::optional<std::pair<Step, int>> fault;  // a host call that fails, with its error
 };
-
-void PrintTo(const LoadCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 std::vector<uint8_t> PatternBytes(size_t size) {
   std::vector<uint8_t> bytes = ImageBytes(PatternRelief());
@@ -185,7 +170,8 @@ Relief WithRing(int16_t height) {
   return relief;
 }
 
-class LoadRelief : public FileCommandsRun, public ::testing::WithParamInterface<LoadCase> {};
+class LoadRelief : public EditModeRunOf<FileCommandsRun>,
+                   public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadRelief, ReplacesTheReliefOnlyByAWholeRecord) {
   const LoadCase& c = GetParam();
@@ -195,10 +181,6 @@ TEST_P(LoadRelief, ReplacesTheReliefOnlyByAWholeRecord) {
   const std::string message = "Soubor nelze nacist (chyba " + std::to_string(c.dos_code) + ")";
   Relief before = FlatRelief();
   before(5, 6).H = -9;
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   host.Check([] { TheRelief(5, 6).H = -9; });
   OpenLoadDialog(host);
   Click(host, LinePoint(1));
@@ -234,16 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
                                std::nullopt, 100, false, std::pair{Step::Read, EIO}},
                       LoadCase{"CloseFails", [] { return PatternBytes(ReliefFileSize); },
                                std::nullopt, 101, false, std::pair{Step::Close, EIO}}),
-    [](const ::testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.name); });
+    CaseName());
 
-struct DismissCase {
-  const char* name;
+struct DismissCase : NamedCase {
   std::function<void(ScriptedHost&)> dismiss;
 };
-
-void PrintTo(const DismissCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class FileErrorMessage : public FileCommandsRun,
                          public ::testing::WithParamInterface<DismissCase> {};
@@ -289,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     // Held and moved over the relief: a drag if it reached it.
                                     h.MoveMouse(300, 200).Press().MoveMouse(300, 260).Release();
                                   }}),
-    [](const ::testing::TestParamInfo<DismissCase>& test) { return std::string(test.param.name); });
+    CaseName());
 
 using FileCommandsInViewMode = FileCommandsRun;
 

@@ -28,6 +28,7 @@
 #include "support/file_dialog_run.h"
 #include "support/file_message_check.h"
 #include "support/file_size_limit.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 
 namespace {
@@ -217,7 +218,7 @@ const char* CommandName(Command command) {
   return "?";
 }
 
-std::string CaseName(const SeamCase& c) {
+std::string SeamCaseName(const SeamCase& c) {
   std::string name = std::string(CommandName(c.command)) + "_" + StepName(c.step);
   if (c.dos_code == 0) return name + "IsNeverCalled";
   if (c.dos_code == kInPlace) return name + "FailsWith" + ErrorName(c.host_error) + "SavedInPlace";
@@ -225,10 +226,11 @@ std::string CaseName(const SeamCase& c) {
 }
 
 void PrintTo(const SeamCase& c, std::ostream* os) {
-  *os << CaseName(c);
+  *os << SeamCaseName(c);
 }
 
-class FileFaultMatrix : public FaultRun, public ::testing::WithParamInterface<SeamCase> {};
+class FileFaultMatrix : public EditModeRunOf<FaultRun>,
+                        public ::testing::WithParamInterface<SeamCase> {};
 
 TEST_P(FileFaultMatrix, KeepsTheReliefTheOldFileAndTheProgramAndShowsTheCode) {
   const SeamCase& c = GetParam();
@@ -241,10 +243,6 @@ TEST_P(FileFaultMatrix, KeepsTheReliefTheOldFileAndTheProgramAndShowsTheCode) {
   }
   // The command does not make this call, or finds another way: it succeeds.
   ScratchStateHome state_home;
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   host.Check([] { TheRelief = MemoryRelief(); });
   RunCommand(host, c.command);
   host.Check([&] {
@@ -325,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeamCase{kLoad, Step::Create, EACCES, 0},
                       SeamCase{kLoad, Step::Write, ENOSPC, 0}, SeamCase{kLoad, Step::Flush, EIO, 0},
                       SeamCase{kLoad, Step::Rename, EACCES, 0}),
-    [](const ::testing::TestParamInfo<SeamCase>& test) { return CaseName(test.param); });
+    [](const ::testing::TestParamInfo<SeamCase>& test) { return SeamCaseName(test.param); });
 
 using FileHostFailure = FaultRun;
 
@@ -370,26 +368,18 @@ TEST_F(FileHostFailure, LoadOfAListedFileThatBecameADirectoryChangesNothing) {
 // The reasons that real files give where root meets them too (the short file, the missing file
 // and the refused permission are in the hostile directory's tests): each on the message's second
 // line, and the program goes on.
-struct RealReasonCase {
-  const char* name;
+struct RealReasonCase : NamedCase {
   std::function<void()> between;  // inside the program, after the dialog has listed the files
   std::string typed;              // the new name typed after "Novy"
   std::string message;
   std::string reason;
 };
 
-void PrintTo(const RealReasonCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class FileFailureReason : public FaultRun, public ::testing::WithParamInterface<RealReasonCase> {};
+class FileFailureReason : public EditModeRunOf<FaultRun>,
+                          public ::testing::WithParamInterface<RealReasonCase> {};
 
 TEST_P(FileFailureReason, IsTheMessagesSecondLine) {
   const RealReasonCase& c = GetParam();
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   OpenSaveDialog(host);
   host.Check(c.between);
   Click(host, file_dialog::kNew);
@@ -412,9 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "TheFolderWasRemoved",
                           [] { std::filesystem::remove_all(std::filesystem::current_path()); },
                           kNewName, "Soubor nelze ulozit (chyba 3)", "slozka nelze cist"}),
-    [](const ::testing::TestParamInfo<RealReasonCase>& test) {
-      return std::string(test.param.name);
-    });
+    CaseName());
 
 // A load of a file the user may not read, in a folder of the user's own. Root reads it all the
 // same, so as root the run is made in a child process as the user nobody.
@@ -486,19 +474,17 @@ TEST_F(FileHostFailure, SaveStoppedByTheFileSizeLimitKeepsTheOldFile) {
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName});
 }
 
+using FileHostFailureOnAFullFileSystem = EditModeRun;
+
 // A real full file system cannot be had here without mounting one; VRCHOVAR_FULL_FS_DIR names a
 // writable directory on one (for example a small tmpfs filled to the last block).
-TEST(FileHostFailureOnAFullFileSystem, SaveLeavesNoFileAndShowsError101) {
+TEST_F(FileHostFailureOnAFullFileSystem, SaveLeavesNoFileAndShowsError101) {
   const char* full = std::getenv("VRCHOVAR_FULL_FS_DIR");
   if (full == nullptr || *full == '\0') GTEST_SKIP() << "VRCHOVAR_FULL_FS_DIR is not set";
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(full);
   const std::vector<std::string> before = DirectoryNames();
   const std::string message = Message(Command::SaveUnderNewName, 101);
-  ScriptedHost host;
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   host.Check([] { TheRelief = MemoryRelief(); });
   RunCommand(host, Command::SaveUnderNewName);
   host.Wait(500).Check([&] {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/frame/worker_pool.h"
+#include "support/named_case.h"
 
 namespace {
 
@@ -96,17 +97,12 @@ int ChannelDistance(uint32_t a, uint32_t b) {
   return distance;
 }
 
-struct FitCase {
-  const char* name;
+struct FitCase : NamedCase {
   int width;
   int height;
   int area_width;
   int area_height;
 };
-
-void PrintTo(const FitCase& fit, std::ostream* out) {
-  *out << fit.name;
-}
 
 class FrameScalerFit : public testing::TestWithParam<FitCase> {};
 
@@ -126,13 +122,13 @@ TEST_P(FrameScalerFit, GivesTheRenderersTwoStepPicture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, FrameScalerFit,
-    testing::Values(FitCase{"ConsoleShapeStretchedToFourByThree", 32, 20, 64, 48},
-                    FitCase{"LargerScreenInASmallerWholeStep", 64, 48, 80, 60},
-                    FitCase{"ScreenLargerThanTheArea", 64, 48, 40, 30},
-                    FitCase{"OddSizes", 13, 7, 37, 29}),
-    [](const testing::TestParamInfo<FitCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sizes, FrameScalerFit,
+                         testing::Values(FitCase{"ConsoleShapeStretchedToFourByThree", 32, 20, 64,
+                                                 48},
+                                         FitCase{"LargerScreenInASmallerWholeStep", 64, 48, 80, 60},
+                                         FitCase{"ScreenLargerThanTheArea", 64, 48, 40, 30},
+                                         FitCase{"OddSizes", 13, 7, 37, 29}),
+                         CaseName());
 
 // The blends of four pixels at a time give what the one-pixel rule gives, bit for bit: across,
 // then down, at every size of the table (tails of one to three pixels included).

@@ -22,6 +22,7 @@
 #include "platform/pc.h"
 #include "state/globals.h"
 #include "support/graphics_screens.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 
 namespace {
@@ -91,18 +92,13 @@ class HelpOverlay : public ::testing::Test {
   ScriptedHost host;
 };
 
-struct Layout {
-  const char* name;
+struct Layout : NamedCase {
   bool view_screen;
   bool viewMode;
   std::array<int, 4> first_bar, last_bar;
   int title_x, title_y;
   int line_x, line_shift;
 };
-
-void PrintTo(const Layout& layout, std::ostream* out) {
-  *out << layout.name;
-}
 
 // clang-format off
 constexpr Layout kLayouts[] = {
@@ -251,16 +247,11 @@ TEST_F(HelpKey, ClosingWithAnArrowKeyPansInTheNextPassAndTheRedrawRemovesTheBox)
   EXPECT_EQ(OriginX, 599);
 }
 
-struct HelpMode {
-  const char* name;
+struct HelpMode : NamedCase {
   bool viewMode;
   int width;
   int first_line_y;
 };
-
-void PrintTo(const HelpMode& mode, std::ostream* out) {
-  *out << mode.name;
-}
 
 class HelpKeyInMode : public HelpKey, public ::testing::WithParamInterface<HelpMode> {};
 

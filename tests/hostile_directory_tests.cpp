@@ -26,6 +26,7 @@
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
 #include "support/file_message_check.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 
 namespace {
@@ -161,26 +162,20 @@ TEST(HostileDirectory, PagesThroughAThousandReliefFilesToTheLastAndLoadsItsLastN
   EXPECT_EQ(DirectoryNames().size(), 1000u);
 }
 
-struct NameCase {
-  const char* description;
-  std::string name;
+struct NameCase : NamedCase {
+  std::string file_name;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) {
-  *os << c.description;
-}
-
-class HostileName : public ::testing::TestWithParam<NameCase> {};
+class HostileName : public EditModeRunOf<::testing::TestWithParam<NameCase>> {
+ protected:
+  HostileName() : EditModeRunOf(Bounded()) {}
+};
 
 // Listed cut to the box, loaded by a click, and replaced whole by a save over it.
 TEST_P(HostileName, IsListedCutToTheBoxLoadsByAClickAndIsReplacedByASave) {
-  const std::string& name = GetParam().name;
+  const std::string& name = GetParam().file_name;
   ScratchDirectory directory;
   WriteBytes(name, ImageBytes(FileRelief()));
-  ScriptedHost host(Bounded());
-  DrawingLog log;
-  StartInEditMode(host);
-  log.Attach(host);
   OpenLoadDialog(host);
   host.Check([&] { EXPECT_EQ(log.LastPageNames(), std::vector<std::string>{Shown(name)}); });
   Click(host, LinePoint(1));
@@ -212,9 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"ControlBytes", "a\nb\x1b[2J\x07\t.rds"},
                       NameCase{"UpperCaseExtension", "LOUD.RDS"},
                       NameCase{"AsteriskAndQuestionMark", "*?.rds"}),
-    [](const ::testing::TestParamInfo<NameCase>& test) {
-      return std::string(test.param.description);
-    });
+    CaseName());
 
 // A failure with such a name writes one line to standard error, the control bytes as escapes, so
 // that the name cannot drive the terminal or forge a line.
@@ -288,17 +281,12 @@ TEST(HostileDirectory, ListsOnlyRegularFilesAndNeverOpensOrWritesThroughTheOther
   EXPECT_EQ(ReadBytes(".hidden.rds"), ImageBytes(FileRelief()));
 }
 
-struct ChangeCase {
-  const char* description;
+struct ChangeCase : NamedCase {
   // Done to "b.rds" after the list is drawn; a FIFO made here is held open until the test ends.
   std::function<void(std::optional<HeldFifo>& fifo)> change;
   int dos_code;
   const char* reason;  // the message's second line
 };
-
-void PrintTo(const ChangeCase& c, std::ostream* os) {
-  *os << c.description;
-}
 
 class ListedFileChanged : public ::testing::TestWithParam<ChangeCase> {
  protected:
@@ -389,8 +377,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"CannotBeReadFromTheDisk",
                    [](auto&) { runtime_faults::FailNext(runtime_faults::Step::Read, EIO); }, 100,
                    "Input/output error"}),
-    [](const ::testing::TestParamInfo<ChangeCase>& test) {
-      return std::string(test.param.description);
-    });
+    CaseName());
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/runtime.h"
 #include "state/globals.h"
 #include "state/relief.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 #include "tools/relief_rotation.h"
 #include "tools/terrain_generator.h"
@@ -86,17 +87,12 @@ ViewState With(ViewState v, const std::function<void(ViewState&)>& change) {
   return v;
 }
 
-struct KeyCase {
-  std::string name;
+struct KeyCase : NamedCase {
   Script script;
   ViewState expected;
   int redraws;           // drawings after the first one of the start-up
   bool overlay = false;  // the help or the file chooser drew over the picture
 };
-
-std::ostream& operator<<(std::ostream& out, const KeyCase& c) {
-  return out << c.name;
-}
 
 // Leaves the start-up screen with a space, then types the keys.
 Script AfterStart(const Script& keys) {
@@ -220,11 +216,7 @@ const KeyCase kKeyCases[] = {
     {"RRedraws", Typed("r"), kStart, 1},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<KeyCase>& param_info) {
-  return param_info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, MainLoopKey, ::testing::ValuesIn(kKeyCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Rows, MainLoopKey, ::testing::ValuesIn(kKeyCases), CaseName());
 
 // A relief with heights that a quarter turn moves, set right after the start-up.
 Script MarkRelief(Relief& before) {

@@ -11,6 +11,7 @@
 
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 
 namespace {
@@ -34,17 +35,12 @@ struct Traces {
   bool operator==(const Traces&) const = default;
 };
 
-struct QuickClickCase {
-  const char* name;
+struct QuickClickCase : NamedCase {
   bool saving;
   Point point;
   // What the held click must have done, so that a click lost in both runs cannot pass.
   std::function<void(const Traces&)> expect_acted;
 };
-
-void PrintTo(const QuickClickCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 // Twelve listed files of three bytes each, so that the list has a second page.
 void MakeFiles() {
@@ -107,9 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(traces.files[2], "f02.rds");
                          EXPECT_EQ(traces.file_sizes[2], ReliefFileSize);
                        }}),
-    [](const ::testing::TestParamInfo<QuickClickCase>& test) {
-      return std::string(test.param.name);
-    });
+    CaseName());
 
 // A click on the picture picks the vertex under it, as the first step of a drag.
 Traces RunPictureClick(Clicker click) {

@@ -19,6 +19,7 @@
 #include "safeguards/recovery.h"
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 
 namespace {
@@ -69,18 +70,13 @@ ScriptedHost& Edit(ScriptedHost& host) {
   return host.Text("r").Wait(300);
 }
 
-struct Ending {
-  const char* name;
+struct Ending : NamedCase {
   // The files in the current directory before the run.
   std::map<std::string, Relief> files;
   std::function<void(ScriptedHost&, Images&)> script;
   // Each occasion expected in the recovery folder, with the recorded image it must hold.
   std::multimap<std::string, std::string> kept;
 };
-
-void PrintTo(const Ending& ending, std::ostream* os) {
-  *os << ending.name;
-}
 
 class RecoveryRun : public ::testing::Test {
  protected:
@@ -207,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {},
                              [](ScriptedHost& host, Images&) { host.Close(); },
                              {}}),
-    [](const ::testing::TestParamInfo<Ending>& param) { return std::string(param.param.name); });
+    CaseName());
 
 // Files of the program's form in the recovery folder, oldest first by name.
 std::string OldName(int number) {

@@ -13,6 +13,7 @@
 
 #include "platform/runtime.h"
 #include "state/relief.h"
+#include "support/named_case.h"
 
 namespace {
 
@@ -164,8 +165,7 @@ TEST(TerrainGenerator, DrawsTheParametersInOrderThenOneNoisePerVertexAndOneMoreP
   EXPECT_EQ(ranges.size(), 14u + 1764u + static_cast<size_t>(replacements));
 }
 
-struct WorkedVertex {
-  const char* name;
+struct WorkedVertex : NamedCase {
   ParameterDraws parameters;
   uint16_t noise;
   int row;
@@ -184,10 +184,6 @@ constexpr WorkedVertex kWorkedVertices[] = {
     {"ReachesAboveOneHundredWithAllPhasesAtWork", kTallWaves, 5, 3, 2, 121, false},
     {"SubtractsTheRowWave", kTallWaves, 5, 16, 2, 67, false},
 };
-
-void PrintTo(const WorkedVertex& vertex, std::ostream* out) {
-  *out << vertex.name;
-}
 
 class TerrainGeneratorWorkedVertex : public ::testing::TestWithParam<WorkedVertex> {};
 

@@ -14,6 +14,7 @@
 #include "platform/graph.h"
 #include "state/globals.h"
 #include "state/relief.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 
 namespace {
@@ -25,16 +26,11 @@ struct Placed {
   int16_t x, y;
 };
 
-struct PickCase {
-  const char* name;
+struct PickCase : NamedCase {
   std::vector<Placed> vertices;  // every other vertex stands far out of reach
   uint16_t x, y;
   int16_t row, column;  // 99 where nothing may be picked
 };
-
-void PrintTo(const PickCase& pick, std::ostream* out) {
-  *out << pick.name;
-}
 
 // clang-format off
 const PickCase kPickCases[] = {
@@ -163,15 +159,10 @@ TEST_F(MouseStep, MovesTheOriginWithTheAnchorAndLeavesTheRestOfThePictureInPlace
   EXPECT_EQ(OriginX, kAnchorX);
 }
 
-struct IdleDrag {
-  const char* name;
+struct IdleDrag : NamedCase {
   MouseButton button;
   int dx, dy;
 };
-
-void PrintTo(const IdleDrag& drag, std::ostream* out) {
-  *out << drag.name;
-}
 
 class MouseStepIdle : public MouseStep, public ::testing::WithParamInterface<IdleDrag> {};
 

@@ -3,6 +3,8 @@
 // drawn, and relief files as bytes in the current directory.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <set>
 #include <span>
@@ -94,5 +96,22 @@ std::vector<std::string> DirectoryNames();
 // Distinct heights in every point, ring included, from -32768 to 32767 and NoHeight inside.
 Relief PatternRelief();
 std::vector<int16_t> Heights(const Relief& relief);
+
+// The start most whole-program tests of the file dialog share: a scripted host past the start-up
+// screen in Edit mode, with the drawing log attached; a test's own steps follow. Fixture is the
+// test fixture it extends (::testing::TestWithParam<Case> for a table of cases).
+template <typename Fixture = ::testing::Test>
+class EditModeRunOf : public Fixture {
+ protected:
+  explicit EditModeRunOf(ScriptedHost::Options options = {}) : host(options) {
+    StartInEditMode(host);
+    log.Attach(host);
+  }
+
+  ScriptedHost host;
+  DrawingLog log;
+};
+
+using EditModeRun = EditModeRunOf<>;
 
 }  // namespace file_dialog

@@ -16,6 +16,7 @@
 
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 
 namespace {
@@ -84,8 +85,7 @@ class HeldOpen {
   HANDLE handle_;
 };
 
-struct WindowsFileCase {
-  const char* name;
+struct WindowsFileCase : NamedCase {
   const char* file;  // UTF-8, the only file in the folder
   bool read_only;
   bool held_open;
@@ -93,10 +93,6 @@ struct WindowsFileCase {
   bool save;      // then save the pattern relief over it the same way
   int save_code;  // the DOS code of a refused save, 0 when it succeeds
 };
-
-void PrintTo(const WindowsFileCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 // The files that the recovery folder keeps, as their bytes.
 std::vector<std::vector<uint8_t>> KeptFiles(const fs::path& folder) {
@@ -175,8 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       true, true, 5},
                       WindowsFileCase{"RefusedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile",
                                       "held.rds", false, true, false, true, 5}),
-    [](const ::testing::TestParamInfo<WindowsFileCase>& test) {
-      return std::string(test.param.name);
-    });
+    CaseName());
 
 }  // namespace

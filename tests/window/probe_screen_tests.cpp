@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "support/named_case.h"
 #include "window/probe_expectations.h"
 #include "window/window_harness.h"
 #include "window/window_test.h"
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  GraphicsExpectation(probe::kEditLayout, kPalette16)},
                       ScreenCase{"View1024x768", probe::kViewScreenKey,
                                  GraphicsExpectation(probe::kViewLayout, kPalette256)}),
-    [](const ::testing::TestParamInfo<ScreenCase>& param_info) { return param_info.param.name; });
+    CaseName());
 
 using ProbeScreens = WindowTest;
 

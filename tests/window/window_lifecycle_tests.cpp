@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/named_case.h"
 #include "window/probe_expectations.h"
 #include "window/window_harness.h"
 #include "window/window_test.h"
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"CloseButtonOnTheViewScreen", Ending::CloseButton, probe::kViewScreenKey},
         EndingCase{"SigtermOnTheConsole", Ending::Sigterm, 0},
         EndingCase{"SigintOnTheViewScreen", Ending::Sigint, probe::kViewScreenKey}),
-    [](const ::testing::TestParamInfo<EndingCase>& param_info) { return param_info.param.name; });
+    CaseName());
 
 using ProbeEsc = WindowTest;
 

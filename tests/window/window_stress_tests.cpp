@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/scripted/scripted_host.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 #include "window/edit_screen.h"
 #include "window/frame_comparison.h"
@@ -159,6 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
         StressCase{"MinimisedWhileTheButtonIsHeld", Stress::Minimise, {}},
         StressCase{"ButtonReleasedOutsideTheWindow", Stress::ReleaseOutside, {kRightOfTheScreen}},
         StressCase{"FocusLostWhileTheButtonIsHeld", Stress::FocusLoss, {}}),
-    [](const ::testing::TestParamInfo<StressCase>& param_info) { return param_info.param.name; });
+    CaseName());
 
 }  // namespace
