@@ -25,6 +25,7 @@
 #include "host/sdl/sdl_host_event_wait.h"
 #include "host/sdl/sdl_host_keys.h"
 #include "host/sdl/sdl_host_presenter_choice.h"
+#include "host/sdl/sdl_host_session_end.h"
 #include "host/system/clocks.h"
 #include "host/system/screenshot_name.h"
 
@@ -413,6 +414,7 @@ std::unique_ptr<Host> OpenSdlHost(std::string& error) {
   }
   const display_area::Size minimum = display_area::MinimumWindowSize(desktop.width, desktop.height);
   SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
+  sdl_host::WatchSessionEnd(window);
   SDL_ShowWindow(window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableScreenSaver();

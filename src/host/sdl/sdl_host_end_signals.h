@@ -18,5 +18,9 @@ void WatchEndSignals(std::function<void()> last_chance);
 bool EndSignalled();
 // The run has ended its own way (its work is kept): a signal from now on only ends the process.
 void RunEnded();
+// For an end that leaves the run no time to end its own way (a signal's when the display no
+// longer answers, the end of a Windows session, after which Windows ends the process): the last
+// chance runs unless the run has ended already, then the process ends with exit code 0.
+[[noreturn]] void EndAtOnce();
 
 }  // namespace sdl_host

@@ -24,6 +24,7 @@ constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGINT, SIGHUP};
 std::atomic<bool> signalled{false};
 std::atomic<bool> run_ended{false};
 int wake_descriptor = -1;
+std::function<void()> last_chance_of_run;
 
 void OnEndSignal(int) {
   const int saved_errno = errno;
@@ -33,7 +34,7 @@ void OnEndSignal(int) {
   errno = saved_errno;
 }
 
-void Watch(int wait_descriptor, std::function<void()> last_chance) {
+void Watch(int wait_descriptor) {
   char byte = 0;
   ssize_t count = 0;
   do {
@@ -41,8 +42,7 @@ void Watch(int wait_descriptor, std::function<void()> last_chance) {
   } while (count < 0 && errno == EINTR);
   if (count != 1) return;
   std::this_thread::sleep_for(kGrace);
-  if (!run_ended.load()) last_chance();
-  _exit(0);
+  EndAtOnce();
 }
 
 }  // namespace
@@ -53,7 +53,8 @@ void WatchEndSignals(std::function<void()> last_chance) {
   // The handler must never block, even should many signals fill the pipe.
   fcntl(ends[1], F_SETFL, O_NONBLOCK);
   wake_descriptor = ends[1];
-  std::thread(Watch, ends[0], std::move(last_chance)).detach();
+  last_chance_of_run = std::move(last_chance);
+  std::thread(Watch, ends[0]).detach();
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   action.sa_flags = SA_RESTART;
@@ -67,6 +68,11 @@ bool EndSignalled() {
 
 void RunEnded() {
   run_ended.store(true);
+}
+
+void EndAtOnce() {
+  if (!run_ended.load() && last_chance_of_run) last_chance_of_run();
+  _exit(0);
 }
 
 }  // namespace sdl_host

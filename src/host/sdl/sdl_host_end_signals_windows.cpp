@@ -1,17 +1,22 @@
 // The end signals on Windows: Ctrl+C (SIGINT) and SIGTERM set the flag, and the run ends its
-// normal way at the host's next wait for events. The window system's own requests to end (the
-// close button, the end of the session) come as SDL's quit event; Windows has no hangup and no
-// display that could stop answering, so no watch is needed.
-#include "host/sdl/sdl_host_end_signals.h"
-
+// normal way at the host's next wait for events; the close button comes as SDL's quit event.
+// Windows has no hangup and no display that could stop answering, so no watch is needed. The end
+// of the session is no signal and no SDL event: the window's own watch for it
+// (sdl_host_session_end.h) ends the run at once.
 #include <signal.h>
+#include <stdlib.h>
 
 #include <atomic>
+#include <utility>
+
+#include "host/sdl/sdl_host_end_signals.h"
 
 namespace sdl_host {
 namespace {
 
 std::atomic<bool> signalled{false};
+std::atomic<bool> run_ended{false};
+std::function<void()> last_chance_of_run;
 
 void OnEndSignal(int signal_number) {
   signalled.store(true);
@@ -20,7 +25,8 @@ void OnEndSignal(int signal_number) {
 
 }  // namespace
 
-void WatchEndSignals(std::function<void()> /*last_chance*/) {
+void WatchEndSignals(std::function<void()> last_chance) {
+  last_chance_of_run = std::move(last_chance);
   signal(SIGINT, OnEndSignal);
   signal(SIGTERM, OnEndSignal);
 }
@@ -29,6 +35,13 @@ bool EndSignalled() {
   return signalled.load();
 }
 
-void RunEnded() {}
+void RunEnded() {
+  run_ended.store(true);
+}
+
+void EndAtOnce() {
+  if (!run_ended.load() && last_chance_of_run) last_chance_of_run();
+  _exit(0);
+}
 
 }  // namespace sdl_host

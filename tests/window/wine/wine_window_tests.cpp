@@ -1,9 +1,14 @@
 // The Windows program in a real window under wine, driven like the Linux one: after the start-up
 // screen and a key, l and a click on the first sample show, pixel for pixel, the frame that the
 // scripted host shows for the same input; s, "Novy", a new name and Enter write the same bytes as
-// the scripted host's save; Esc ends with exit code 0. The Windows tests run it with the program's
-// path, the wine launcher and a wine prefix of its own in the environment (tests/CMakeLists.txt).
+// the scripted host's save; Esc ends with exit code 0. The end of the Windows session (wineboot
+// --end-session) keeps an edited relief in the recovery folder, the bytes the scripted host keeps
+// at Esc, and keeps nothing of an unchanged one; either way the program ends with exit code 0. The
+// Windows tests run it with the program's path, the wine launcher and a wine prefix of its own in
+// the environment (tests/CMakeLists.txt).
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_program.h"
 #include "host/scripted/scripted_host.h"
 #include "support/program_run.h"
 #include "window/chooser_screen.h"
@@ -42,6 +48,21 @@ void CopySamples(const fs::path& to) {
 std::vector<uint8_t> ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> FilesOf(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code missing;
+  for (const auto& entry : fs::directory_iterator(folder, missing)) files.push_back(entry.path());
+  return files;
+}
+
+// The recovery folder of the program under wine: in %LOCALAPPDATA% of the prefix's user, who is
+// the user of this machine.
+fs::path RecoveryFolderUnderWine() {
+  const passwd* user = getpwuid(getuid());
+  return fs::path(Setting("WINEPREFIX")) / "drive_c" / "users" / (user ? user->pw_name : "") /
+         "AppData" / "Local" / "Vrchovar" / "recovery";
 }
 
 struct ExpectedRun {
@@ -121,6 +142,81 @@ TEST(WineWindow, LoadsASampleShowsItAndSavesItUnderANewName) {
 
   ASSERT_TRUE(program->Key("Escape"));
   EXPECT_EQ(program->WaitForExit(), 0);
+}
+
+// A run that starts with a sample named on the command line, leaves the start-up screen and,
+// when edited, turns the relief to the left.
+struct SessionRun {
+  bool edited = false;
+  CapturedFrame loaded;       // the sample on the screen, the pointer at kSpot
+  CapturedFrame shown;        // the relief at the end
+  std::vector<uint8_t> kept;  // what the scripted host keeps at Esc; empty when nothing
+};
+
+SessionRun KeptOnTheScriptedHost(bool edited) {
+  ScratchDirectory directory;
+  ScratchStateHome state;
+  fs::copy_file(fs::path(VRCHOVAR_SAMPLES_DIR) / "hills.rds", directory.path() / "hills.rds");
+  ScriptedHost host;
+  SessionRun run;
+  run.edited = edited;
+  host.Text(" ").MoveMouse(kSpot.x, kSpot.y).Wait(600);
+  host.Check([&] { run.loaded = host.LastFrame(); });
+  if (edited) host.Text(",").Wait(600);
+  host.Check([&] { run.shown = host.LastFrame(); });
+  host.Key(Key::Escape);
+  EXPECT_EQ(RunVrchovar(host, "hills.rds"), 0);
+  const std::vector<fs::path> kept = FilesOf(state.RecoveryFolder());
+  EXPECT_EQ(kept.size(), edited ? 1u : 0u);
+  if (kept.size() == 1) run.kept = ReadFile(kept.front());
+  return run;
+}
+
+// The same on the Windows program in a window, ended by the end of the wine session; what its
+// recovery folder holds afterwards.
+std::vector<std::vector<uint8_t>> KeptAtTheEndOfTheSession(const SessionRun& expected) {
+  const std::string program_path = Setting("VRCHOVAR_WINDOWS_PROGRAM");
+  const std::string wine_run = Setting("VRCHOVAR_WINE_RUN");
+  EXPECT_FALSE(program_path.empty() || wine_run.empty())
+      << "VRCHOVAR_WINDOWS_PROGRAM and VRCHOVAR_WINE_RUN name the program and its launcher";
+  const fs::path recovery = RecoveryFolderUnderWine();
+  fs::remove_all(recovery);
+  TemporaryDirectory folder("vrchovar-session");
+  fs::copy_file(fs::path(VRCHOVAR_SAMPLES_DIR) / "hills.rds", folder.path() / "hills.rds");
+  EXPECT_TRUE(RunTool({wine_run, "--fresh-server"}, {}, Milliseconds{180'000}).Succeeded());
+  std::unique_ptr<XServer> server = StartXServer();
+  if (!server) return {};
+  // Wine shows the machine's root folder as drive Z:.
+  const std::string argument = "Z:" + (folder.path() / "hills.rds").string();
+  std::unique_ptr<ProgramWindow> program = LaunchProgram(
+      *server, ProgramLaunch{{wine_run, program_path, argument}, {{"SDL_VIDEODRIVER", "windows"}}});
+  if (!program) return {};
+  EXPECT_TRUE(program->Key("space"));
+  EXPECT_TRUE(program->PointAt(kSpot, kEditScreen));
+  EXPECT_TRUE(WaitForFrame(*program, expected.loaded, "the sample loaded"));
+  if (expected.edited) {
+    EXPECT_TRUE(program->Key("comma"));
+  }
+  EXPECT_TRUE(WaitForFrame(*program, expected.shown, "the relief before the end of the session"));
+  const ToolResult ended = RunTool({wine_run, "wineboot", "--end-session"},
+                                   {{"DISPLAY", server->DisplayName()}}, Milliseconds{60'000});
+  EXPECT_TRUE(ended.Succeeded()) << ended.output;
+  EXPECT_EQ(program->WaitForExit(), 0);
+  std::vector<std::vector<uint8_t>> kept;
+  for (const fs::path& file : FilesOf(recovery)) kept.push_back(ReadFile(file));
+  return kept;
+}
+
+TEST(WineWindow, TheEndOfTheSessionKeepsAnEditedReliefAsAQuitDoes) {
+  const SessionRun expected = KeptOnTheScriptedHost(true);
+  ASSERT_EQ(expected.kept.size(), 11'616u);
+  EXPECT_EQ(KeptAtTheEndOfTheSession(expected), (std::vector<std::vector<uint8_t>>{expected.kept}));
+}
+
+TEST(WineWindow, TheEndOfTheSessionKeepsNothingOfAnUnchangedRelief) {
+  const SessionRun expected = KeptOnTheScriptedHost(false);
+  ASSERT_TRUE(expected.kept.empty());
+  EXPECT_TRUE(KeptAtTheEndOfTheSession(expected).empty());
 }
 
 }  // namespace
