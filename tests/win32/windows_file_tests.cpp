@@ -1,7 +1,7 @@
 // Windows' own file behaviour in whole-program runs: reliefs whose bytes hold 0x1A (the end of a
 // text-mode file), replacing a file that exists (its old bytes kept in the recovery folder), names
-// beyond ASCII, read-only files, and a replace that Windows refuses because another program holds
-// the file open.
+// beyond ASCII, read-only files, a replace that Windows refuses because another program holds
+// the file open, and the names of devices, which are no files.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -171,6 +171,54 @@ INSTANTIATE_TEST_SUITE_P(
                                       true, true, 5},
                       WindowsFileCase{"RefusedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile",
                                       "held.rds", false, true, false, true, 5}),
+    CaseName());
+
+// Windows keeps these names for its devices in every folder, with any extension and in any case:
+// a save under one is refused as a save to a device is on other systems, and creates nothing.
+// Names that only begin as one are files like any other.
+struct DeviceNameCase : NamedCase {
+  const char* typed;  // the new name typed in the save dialog; the program adds ".rds"
+  bool device;
+};
+
+class DeviceName : public ::testing::TestWithParam<DeviceNameCase> {
+ protected:
+  ScratchDirectory directory_;
+  ScratchStateHome state_home_;
+};
+
+TEST_P(DeviceName, IsRefusedAsNoFileAndOtherNamesSave) {
+  const DeviceNameCase& c = GetParam();
+  ScriptedHost host;
+  DrawingLog log;
+  StartInEditMode(host);
+  log.Attach(host);
+  OpenSaveDialog(host);
+  Click(host, kNew);
+  host.Text(c.typed).Key(Key::Enter).Wait(kSettleMs + 500).Check([&] {
+    EXPECT_EQ(log.Drew("Soubor nelze ulozit (chyba 5)"), c.device);
+    EXPECT_EQ(log.Drew("neni to soubor"), c.device);
+  });
+  if (c.device) host.Text(" ").Wait(200);
+  host.Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReportedLineCount(WithoutKeptNotes(errors)), c.device ? 1 : 0) << errors;
+  EXPECT_EQ(NamesHere(), c.device ? std::vector<std::string>{}
+                                  : std::vector<std::string>{std::string(c.typed) + ".rds"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceName,
+    ::testing::Values(DeviceNameCase{"Nul", "nul", true}, DeviceNameCase{"Con", "con", true},
+                      DeviceNameCase{"Aux", "aux", true}, DeviceNameCase{"Prn", "prn", true},
+                      DeviceNameCase{"Com1", "com1", true}, DeviceNameCase{"Lpt1", "lpt1", true},
+                      DeviceNameCase{"NulInCapitals", "NUL", true},
+                      DeviceNameCase{"Com9", "com9", true},
+                      DeviceNameCase{"LongerThanADevice", "nula", false},
+                      DeviceNameCase{"ATwoDigitPort", "com10", false},
+                      DeviceNameCase{"APortWithoutNumber", "lpt", false}),
     CaseName());
 
 }  // namespace

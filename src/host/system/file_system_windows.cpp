@@ -11,9 +11,12 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include "host/system/file_system.h"
 #include "host/system/wide_text.h"
@@ -76,6 +79,28 @@ uint32_t PermissionsOf(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? kReadOnlyPermissions : kWritablePermissions;
 }
 
+bool SameLetters(std::string_view name, std::string_view device) {
+  return name.size() == device.size() &&
+         std::equal(name.begin(), name.end(), device.begin(), [](char a, char b) {
+           return std::toupper(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+// Whether the last part of a path is a name that Windows keeps for a device in every folder: CON,
+// PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, in any case, also with an extension ("nul.rds")
+// or spaces after it.
+bool IsDeviceName(const std::string& path) {
+  std::string_view name(path);
+  name.remove_prefix(FolderLength(path));
+  name = name.substr(0, name.find('.'));
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+    if (SameLetters(name, device)) return true;
+  }
+  if (name.size() != 4 || name[3] < '1' || name[3] > '9') return false;
+  return SameLetters(name.substr(0, 3), "COM") || SameLetters(name.substr(0, 3), "LPT");
+}
+
 // A name of six letters and digits for a temporary file.
 std::string RandomSuffix() {
   static constexpr char kLetters[] =
@@ -97,6 +122,10 @@ size_t FolderLength(const std::string& path) {
 }
 
 int StatusOf(const std::string& path, Status& status) {
+  if (IsDeviceName(path)) {
+    status = {.kind = Kind::Other};
+    return 0;
+  }
   std::wstring wide;
   if (!WideFromUtf8(path, wide)) return EINVAL;
   WIN32_FILE_ATTRIBUTE_DATA data;
