@@ -1,6 +1,8 @@
 // The PNG writer writes a picture completely or not at all: a write cut short by the file size
 // limit, or by a full file system where one is given, leaves no file and no part of one.
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +48,31 @@ TEST(PngWriter, AWriteCutShortByTheFileSizeLimitLeavesNoFile) {
   limit.Lift();
   EXPECT_FALSE(written);
   EXPECT_TRUE(file_dialog::DirectoryNames().empty());
+}
+
+// A screenshot's name that something took since it was found free (a planted link, a FIFO, another
+// file) is neither written through nor replaced, and no part of the picture is left.
+TEST(PngWriter, ANewPictureNeverTakesANameThatAnythingHas) {
+  const NoiseFrame noise;
+  for (const char* taken : {"link to a missing file", "link to a file", "FIFO", "file"}) {
+    ScratchDirectory directory;
+    const std::string what = taken;
+    const std::vector<uint8_t> precious = {1, 2, 3};
+    file_dialog::WriteBytes("precious.txt", precious);
+    if (what == "link to a missing file") std::filesystem::create_symlink("nowhere", "shot.png");
+    if (what == "link to a file") std::filesystem::create_symlink("precious.txt", "shot.png");
+    if (what == "FIFO") {
+      ASSERT_EQ(mkfifo("shot.png", 0600), 0);
+    }
+    if (what == "file") file_dialog::WriteBytes("shot.png", precious);
+    const std::vector<std::string> before = file_dialog::DirectoryNames();
+    EXPECT_EQ(WriteNewPalettedPng("shot.png", noise.AsFrame()), EEXIST) << taken;
+    EXPECT_EQ(file_dialog::DirectoryNames(), before) << taken;
+    EXPECT_EQ(file_dialog::ReadBytes("precious.txt"), precious) << taken;
+  }
+  ScratchDirectory directory;
+  EXPECT_EQ(WriteNewPalettedPng("shot.png", noise.AsFrame()), 0);
+  EXPECT_EQ(file_dialog::DirectoryNames(), std::vector<std::string>{"shot.png"});
 }
 
 // VRCHOVAR_FULL_FS_DIR names a writable directory on a full file system (for example a small

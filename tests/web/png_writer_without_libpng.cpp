@@ -2,6 +2,12 @@
 // written, as the writer answers for a file it cannot write.
 #include "host/frame/png_writer.h"
 
+#include <errno.h>
+
 bool WritePalettedPng(const std::string&, const Frame&) {
   return false;
+}
+
+int WriteNewPalettedPng(const std::string&, const Frame&) {
+  return EIO;
 }

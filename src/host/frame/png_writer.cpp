@@ -1,21 +1,16 @@
 // PNG files through libpng. A frame is stored as its indices and palette, so a screenshot is exact
-// and small. A picture is written under a hidden name beside its own and renamed to it only once
-// complete, so a full disk leaves no truncated or empty file.
+// and small. A picture is encoded in memory and written as a whole file (file_publishing.h), so a
+// full disk leaves no truncated or empty file and nothing planted at a name is written through.
 #include "host/frame/png_writer.h"
 
+#include <errno.h>
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <system_error>
 #include <vector>
 
-namespace {
+#include "host/system/file_publishing.h"
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+namespace {
 
 // What one picture gives libpng: its header, an optional palette and its rows.
 struct Picture {
@@ -27,8 +22,15 @@ struct Picture {
   std::vector<png_color> palette;
 };
 
+void Append(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
 // Nothing here changes after setjmp, so a libpng error unwinds cleanly.
-bool WriteRows(std::FILE* file, const Picture& picture) {
+bool EncodeRows(const Picture& picture, std::vector<uint8_t>& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -36,7 +38,7 @@ bool WriteRows(std::FILE* file, const Picture& picture) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, Append, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                static_cast<png_uint_32>(picture.height), 8, picture.colour_type, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -52,33 +54,14 @@ bool WriteRows(std::FILE* file, const Picture& picture) {
   return true;
 }
 
-bool WriteFile(const std::filesystem::path& path, const Picture& picture) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "wb"));
-  if (!file) return false;
-  const bool written = WriteRows(file.get(), picture) && std::fflush(file.get()) == 0;
-  return std::fclose(file.release()) == 0 && written;
+int WritePicture(const std::string& path, const Picture& picture,
+                 file_publishing::Placing placing) {
+  std::vector<uint8_t> bytes;
+  if (!EncodeRows(picture, bytes)) return ENOMEM;
+  return file_publishing::WriteWhole(path, bytes, placing);
 }
 
-bool WritePicture(const std::string& path, const Picture& picture) {
-  const std::filesystem::path target(path);
-  // Appended piece by piece: GCC 12's release build takes "." + name for an overlapping copy
-  // (-Wrestrict) and the benchmarks build with warnings as errors.
-  std::string part_name = ".";
-  part_name += target.filename().string();
-  part_name += ".part";
-  const std::filesystem::path part = target.parent_path() / part_name;
-  std::error_code error;
-  if (WriteFile(part, picture)) {
-    std::filesystem::rename(part, target, error);
-    if (!error) return true;
-  }
-  std::filesystem::remove(part, error);
-  return false;
-}
-
-}  // namespace
-
-bool WritePalettedPng(const std::string& path, const Frame& frame) {
+Picture PictureOf(const Frame& frame) {
   Picture picture{frame.width,
                   frame.height,
                   PNG_COLOR_TYPE_PALETTE,
@@ -89,5 +72,15 @@ bool WritePalettedPng(const std::string& path, const Frame& frame) {
     picture.palette.push_back({static_cast<png_byte>(argb >> 16), static_cast<png_byte>(argb >> 8),
                                static_cast<png_byte>(argb)});
   }
-  return WritePicture(path, picture);
+  return picture;
+}
+
+}  // namespace
+
+bool WritePalettedPng(const std::string& path, const Frame& frame) {
+  return WritePicture(path, PictureOf(frame), file_publishing::Placing::Replace) == 0;
+}
+
+int WriteNewPalettedPng(const std::string& path, const Frame& frame) {
+  return WritePicture(path, PictureOf(frame), file_publishing::Placing::OnlyWhereFree);
 }

@@ -8,3 +8,6 @@
 
 // False when the file cannot be written.
 bool WritePalettedPng(const std::string& path, const Frame& frame);
+// The frame as a new file that replaces nothing (a screenshot): 0, EEXIST when anything has the
+// name, or the host's error.
+int WriteNewPalettedPng(const std::string& path, const Frame& frame);

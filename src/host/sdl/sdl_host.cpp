@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,7 @@ constexpr char kTitle[] = "Vrchovar";
 constexpr int kDefaultRefreshHz = 60;
 // How long the title names a screenshot just written.
 constexpr uint32_t kScreenshotNoteMs = 2000;
+constexpr int kScreenshotAttempts = 10;
 
 std::optional<MouseButton> ButtonFromSdl(uint8_t button) {
   switch (button) {
@@ -291,11 +294,18 @@ void SdlHost::ToggleFullscreen() {
 
 void SdlHost::WriteScreenshot() {
   if (!presenter_->HasFrame()) return;
-  const std::string path = NextScreenshotPath(".").filename().string();
   const Frame kept = presenter_->KeptFrame();
   const std::vector<uint8_t> shown = ShownPixels(kept);
-  if (!WritePalettedPng(path, Frame(kept.width, kept.height, shown.data(), kept.palette))) {
-    std::fprintf(stderr, "vrchovar: cannot write %s\n", path.c_str());
+  const Frame picture(kept.width, kept.height, shown.data(), kept.palette);
+  // A name taken since it was found free (another run's screenshot) gives way to the next one.
+  std::string path;
+  int error = EEXIST;
+  for (int attempt = 0; attempt < kScreenshotAttempts && error == EEXIST; ++attempt) {
+    path = NextScreenshotPath(".").filename().string();
+    error = WriteNewPalettedPng(path, picture);
+  }
+  if (error != 0) {
+    std::fprintf(stderr, "vrchovar: cannot write %s: %s\n", path.c_str(), std::strerror(error));
     return;
   }
   SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + path).c_str());
