@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeamCase{kLoad, Step::Open, EPERM, 5, "pristup odepren"},
                       SeamCase{kLoad, Step::Open, ENOTDIR, 3, "slozka nelze cist"},
                       SeamCase{kNew, Step::Create, ENAMETOOLONG, 3, "neplatne jmeno souboru"},
-                      SeamCase{kOver, Step::Write, EFBIG, 101, "disk je plny"},
+                      SeamCase{kOver, Step::Write, EFBIG, 101, "soubor je prilis velky"},
                       // The host's words for the rest, cut to the box.
                       SeamCase{kOver, Step::Write, ESHUTDOWN, 101,
                                "Cannot send after transport endpoint shu"},
@@ -469,7 +469,7 @@ TEST_F(FileHostFailure, APathThroughAFileIsPathNotFoundForReadingAndWriting) {
 TEST_F(FileHostFailure, SaveStoppedByTheFileSizeLimitKeepsTheOldFile) {
   const FileSizeLimit limit(8192);
   RunFailing(
-      Command::SaveOverListedFile, 101, "disk je plny", [&limit] { limit.Apply(); },
+      Command::SaveOverListedFile, 101, "soubor je prilis velky", [&limit] { limit.Apply(); },
       [&limit] { limit.Lift(); });
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kOldName});
 }

@@ -1,8 +1,10 @@
 // The recovery folder in whole-program runs: every way a run can end or a load can replace the
 // relief, with exactly the files and bytes expected there, and nothing for a relief that was never
-// changed or was saved; the cap on its files; and a folder that cannot be written, which costs one
-// line on standard error and nothing else.
+// changed or was saved; the cap on its files; a folder that cannot be written, whose relief goes to
+// a fallback; and no place at all, where Esc and a load stop at the failure message.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,6 +23,7 @@
 #include "safeguards/recovery.h"
 #include "state/globals.h"
 #include "support/file_dialog_run.h"
+#include "support/file_message_check.h"
 #include "support/named_case.h"
 #include "support/program_run.h"
 
@@ -237,32 +242,208 @@ TEST_F(RecoveryRun, TheFolderKeepsTheNewest200AndLeavesOtherFilesAlone) {
   EXPECT_TRUE(std::filesystem::exists(folder / OldName(2)));
 }
 
-TEST_F(RecoveryRun, AFolderThatCannotBeWrittenCostsOneLineEachTimeAndNothingElse) {
-  // A file where the recovery folder should be: no user, root included, can write into it.
-  std::filesystem::create_directories(state_home_.path() / "vrchovar");
-  WriteBytes((state_home_.path() / "vrchovar" / "recovery").string(), std::vector<uint8_t>{7});
-  WriteBytes("a.rds", ImageBytes(PatternRelief()));
+// An environment variable set, or unset for nullptr, for the life of the object.
+class EnvironmentValue {
+ public:
+  EnvironmentValue(const char* name, const char* value) : name_(name) {
+    if (const char* previous = std::getenv(name)) previous_ = previous;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvironmentValue() {
+    if (previous_) {
+      setenv(name_, previous_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  EnvironmentValue(const EnvironmentValue&) = delete;
+  EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+// A file where a folder should be: no user, root included, can write into it.
+void FileInPlaceOf(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder.parent_path());
+  WriteBytes(folder.string(), std::vector<uint8_t>{7});
+}
+
+struct UnusableFolder : NamedCase {
+  // Makes the state folder of the scratch home unusable; values of the environment it sets stay
+  // until the run has ended.
+  std::function<void(const ScratchStateHome&, std::vector<std::unique_ptr<EnvironmentValue>>&)>
+      spoil;
+};
+
+class RecoveryFallback : public RecoveryRun,
+                         public ::testing::WithParamInterface<UnusableFolder> {};
+
+// The relief goes to the first fallback, $XDG_RUNTIME_DIR/vrchovar/recovery, and the line names it;
+// nothing is made in the working folder.
+TEST_P(RecoveryFallback, KeepsTheReliefInTheRuntimeFolder) {
+  std::vector<std::unique_ptr<EnvironmentValue>> environment;
+  GetParam().spoil(state_home_, environment);
   ScriptedHost host;
+  Images images;
   StartInEditMode(host);
-  Edit(host);
-  OpenLoadDialog(host);
-  Click(host, LinePoint(1));
-  host.Check([] { EXPECT_EQ(Heights(TheRelief), Heights(PatternRelief())); });
-  Edit(host).Check([] { EXPECT_NE(Heights(TheRelief), Heights(PatternRelief())); });
+  Record(Edit(host), images, "edited").Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  const std::multimap<std::string, std::vector<uint8_t>> expected = {
+      {"quit.rds", images["edited"]}};
+  EXPECT_EQ(KeptFiles(state_home_.RuntimeRecoveryFolder()), expected);
+  EXPECT_TRUE(errors.starts_with("vrchovar: relief kept for recovery in " +
+                                 state_home_.RuntimeRecoveryFolder().string() + "/"))
+      << errors;
+  EXPECT_EQ(CountOf(errors, "\n"), 1) << errors;
+  EXPECT_TRUE(DirectoryNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecoveryFallback,
+    ::testing::Values(
+        UnusableFolder{"NoHomeFolder",
+                       [](const ScratchStateHome&, auto& environment) {
+                         environment.push_back(
+                             std::make_unique<EnvironmentValue>("XDG_STATE_HOME", nullptr));
+                         environment.push_back(std::make_unique<EnvironmentValue>("HOME", nullptr));
+                       }},
+        UnusableFolder{"RelativeHomeFolder",
+                       [](const ScratchStateHome&, auto& environment) {
+                         environment.push_back(
+                             std::make_unique<EnvironmentValue>("XDG_STATE_HOME", "state"));
+                         environment.push_back(std::make_unique<EnvironmentValue>("HOME", "home"));
+                       }},
+        UnusableFolder{"AFileInItsPlace", [](const ScratchStateHome& home,
+                                             auto&) { FileInPlaceOf(home.RecoveryFolder()); }},
+        UnusableFolder{"ADanglingLinkInItsPlace",
+                       [](const ScratchStateHome& home, auto&) {
+                         std::filesystem::create_directories(home.RecoveryFolder().parent_path());
+                         std::filesystem::create_symlink("nowhere", home.RecoveryFolder());
+                       }},
+        UnusableFolder{
+            "AFileInPlaceOfAFolderAboveIt",
+            [](const ScratchStateHome& home, auto&) { FileInPlaceOf(home.path() / "vrchovar"); }}),
+    [](const ::testing::TestParamInfo<UnusableFolder>& param) {
+      return std::string(param.param.name);
+    });
+
+// The state folder and both fallbacks unusable: the runtime folder's place is a file, and so is
+// the temporary folder.
+class NowhereToKeep : public RecoveryRun {
+ protected:
+  NowhereToKeep() {
+    FileInPlaceOf(state_home_.RecoveryFolder());
+    FileInPlaceOf(state_home_.RuntimeFolder() / "vrchovar");
+    FileInPlaceOf(state_home_.path() / "temporary");
+  }
+
+  const std::string temporary_ = (state_home_.path() / "temporary").string();
+  EnvironmentValue temporary_folder_{"TMPDIR", temporary_.c_str()};
+  DrawingLog log_;
+};
+
+// With the runtime folder unusable too, the relief goes to a folder of the user's own under the
+// temporary folder, made 0700; one that is a link, or that others may enter, is never used.
+TEST_F(RecoveryRun, TheLastFallbackIsAPrivateFolderOfTheUsersOwnUnderTheTemporaryFolder) {
+  FileInPlaceOf(state_home_.RecoveryFolder());
+  FileInPlaceOf(state_home_.RuntimeFolder() / "vrchovar");
+  const std::filesystem::path temporary = state_home_.path() / "temporary";
+  std::filesystem::create_directory(temporary);
+  const EnvironmentValue temporary_folder("TMPDIR", temporary.c_str());
+  const std::filesystem::path place = temporary / ("vrchovar-" + std::to_string(geteuid()));
+  const std::vector<uint8_t> relief(ReliefFileSize, 5);
+  ::testing::internal::CaptureStderr();
+  const recovery::Kept kept = recovery::Keep(relief, "quit");
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(kept.error, 0);
+  EXPECT_EQ(std::filesystem::path(kept.path).parent_path(), place / "recovery");
+  EXPECT_EQ(ReadBytes(kept.path), relief);
+  EXPECT_EQ(std::filesystem::status(place).permissions(), std::filesystem::perms::owner_all);
+
+  std::filesystem::remove_all(place);
+  const std::filesystem::path elsewhere = temporary / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  std::filesystem::permissions(elsewhere, std::filesystem::perms::owner_all);
+  std::filesystem::create_directory_symlink(elsewhere, place);
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(recovery::Keep(relief, "quit").error, 0);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+
+  std::filesystem::remove(place);
+  std::filesystem::create_directory(place);
+  std::filesystem::permissions(place, std::filesystem::perms::owner_all |
+                                          std::filesystem::perms::group_read |
+                                          std::filesystem::perms::group_exec);
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(recovery::Keep(relief, "quit").error, 0);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::filesystem::is_empty(place));
+}
+
+constexpr const char* kNotKept = "Soubor nelze ulozit (chyba 3)";
+
+// Esc shows the failure message and the relief stays; a key other than Esc goes back to the
+// editor, where the next Esc shows it again, and Esc on the message ends the program.
+TEST_F(NowhereToKeep, EscShowsTheMessageAndOnlyASecondEscEnds) {
+  ScriptedHost host;
+  Images images;
+  StartInEditMode(host);
+  log_.Attach(host);
+  Record(Edit(host), images, "edited").Key(Key::Escape).Wait(300).Check([&] {
+    ExpectMessageOnScreen(host.LastFrame(), kNotKept, "relief nelze zachranit");
+  });
+  host.Text(" ").Wait(300).Check([&] {
+    EXPECT_EQ(ImageBytes(TheRelief), images["edited"]);
+    EXPECT_EQ(log_.ClearsSince(kNotKept), 1);  // the picture is drawn again, with no message
+  });
+  host.Key(Key::Escape).Wait(300).Check([&] {
+    ExpectMessageOnScreen(host.LastFrame(), kNotKept, "relief nelze zachranit");
+  });
   host.Key(Key::Escape);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunProgram(host), 0);
   const std::string errors = ::testing::internal::GetCapturedStderr();
-  const std::string line = "vrchovar: could not keep a relief for recovery in " +
-                           state_home_.RecoveryFolder().string() + ": Not a directory\n";
-  EXPECT_EQ(errors, line + line);  // before the load, and at the end
+  EXPECT_EQ(CountOf(errors, "vrchovar: could not keep a relief for recovery anywhere: "), 3)
+      << errors;
+  EXPECT_EQ(CountOf(errors, "\n"), 3) << errors;
+}
+
+// A load over the edited relief is not done: the relief stays, with the same message.
+TEST_F(NowhereToKeep, ALoadOverAnEditedReliefIsNotDone) {
+  WriteBytes("a.rds", ImageBytes(PatternRelief()));
+  ScriptedHost host;
+  Images images;
+  StartInEditMode(host);
+  log_.Attach(host);
+  Record(Edit(host), images, "edited");
+  OpenLoadDialog(host);
+  Click(host, LinePoint(1));
+  host.Check([&] {
+    ExpectMessageOnScreen(host.LastFrame(), kNotKept, "relief nelze zachranit");
+    EXPECT_EQ(ImageBytes(TheRelief), images["edited"]);
+  });
+  host.Text(" ").Wait(300).Check([&] { EXPECT_EQ(ImageBytes(TheRelief), images["edited"]); });
+  host.Key(Key::Escape).Wait(300).Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadBytes("a.rds"), ImageBytes(PatternRelief()));
 }
 
 TEST_F(RecoveryRun, ReliefsKeptInOneSecondGetNamesOfTheirOwnInTheOrderKept) {
   ScriptedHost host;
   StartInEditMode(host).Check([] {
     for (uint8_t byte = 1; byte <= 3; ++byte) {
-      EXPECT_TRUE(recovery::Keep(std::vector<uint8_t>(ReliefFileSize, byte), "quit"));
+      EXPECT_EQ(recovery::Keep(std::vector<uint8_t>(ReliefFileSize, byte), "quit").error, 0);
     }
   });
   ::testing::internal::CaptureStderr();

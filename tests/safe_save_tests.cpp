@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/typed_files.h"
 #include "state/relief.h"
 #include "support/file_dialog_run.h"
+#include "support/named_case.h"
 #include "support/program_run.h"
 
 namespace {
@@ -138,6 +140,83 @@ TEST_F(SafeSave, RootSavingOverAnotherUsersFileLeavesItTheirs) {
   EXPECT_EQ(info.st_gid, kNobody);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(ReadBytes("theirs.rds"), ImageBytes(FlatRelief()));
+}
+
+// A symbolic link in a sticky folder that anyone may add to, named as the victim's save target.
+struct LinkCase : NamedCase {
+  bool planted_by_another_user;
+  const char* points_to;  // from the sticky folder
+  bool followed;
+};
+
+class SafeSaveThroughALink : public SafeSave, public ::testing::WithParamInterface<LinkCase> {};
+
+// The victim (root here, whom no permission stops) saves under the link's name: only its own link
+// to a regular file is followed; any other is refused as no file, and nothing is written anywhere.
+TEST_P(SafeSaveThroughALink, FollowsOnlyTheUsersOwnLinkToARegularFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "the link must belong to a user other than the saver";
+  const LinkCase& link = GetParam();
+  const std::vector<uint8_t> precious = {'m', 'y', ' ', 'n', 'o', 't', 'e', 's'};
+  const std::vector<uint8_t> relief = ImageBytes(PatternRelief());
+  chmod(directory_.path().c_str(), 0755);
+  fs::create_directory("common");
+  chmod("common", 01777);
+  fs::create_directory("home");
+  WriteBytes("home/precious.txt", precious);
+  WriteBytes("home/own.rds", relief);
+  const auto plant = [&] { return symlink(link.points_to, "common/victim.rds") == 0 ? 0 : 1; };
+  if (link.planted_by_another_user) {
+    const int planted = AsNobody(plant);
+    if (planted < 0) GTEST_SKIP() << "cannot run as the user nobody";
+    ASSERT_EQ(planted, 0);
+  } else {
+    ASSERT_EQ(plant(), 0);
+  }
+  ::testing::internal::CaptureStderr();
+  const int16_t code = SaveBytes("common/victim.rds", ImageBytes(FlatRelief()));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fs::is_symlink("common/victim.rds"));
+  EXPECT_EQ(ReadBytes("home/precious.txt"), precious);
+  if (link.followed) {
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadBytes("home/own.rds"), ImageBytes(FlatRelief()));
+    const std::map<std::string, std::vector<uint8_t>> expected = {{"overwritten-own.rds", relief}};
+    EXPECT_EQ(Kept(state_home_.RecoveryFolder()), expected);
+  } else {
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(LastIOErrorCause().kind, IOErrorKind::NotAFile);
+    EXPECT_EQ(ReadBytes("home/own.rds"), relief);
+    EXPECT_FALSE(fs::exists("home/missing.rds"));
+    EXPECT_TRUE(Kept(state_home_.RecoveryFolder()).empty());
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator("common"), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeSaveThroughALink,
+    ::testing::Values(LinkCase{"PlantedToTheVictimsFile", true, "../home/precious.txt", false},
+                      LinkCase{"PlantedToTheVictimsRelief", true, "../home/own.rds", false},
+                      LinkCase{"PlantedToADevice", true, "/dev/null", false},
+                      LinkCase{"PlantedToAMissingFile", true, "../home/missing.rds", false},
+                      LinkCase{"OwnToADevice", false, "/dev/null", false},
+                      LinkCase{"OwnToOwnRelief", false, "../home/own.rds", true}),
+    CaseName());
+
+// A save over a file that is no relief keeps all its old bytes, named after it; a file larger
+// than the most that is kept is not replaced.
+TEST_F(SafeSave, ASaveOverAFileThatIsNoReliefKeepsItsOldBytesUpTo16MB) {
+  const std::vector<uint8_t> notes(20'000, 'n');
+  WriteBytes("notes.txt", notes);
+  WriteBytes("huge.rds", std::vector<uint8_t>(16 * 1024 * 1024 + 1, 'h'));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(SaveBytes("notes.txt", ImageBytes(FlatRelief())), 0);
+  EXPECT_EQ(SaveBytes("huge.rds", ImageBytes(FlatRelief())), 5);
+  EXPECT_EQ(LastIOErrorCause().kind, IOErrorKind::TooLarge);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadBytes("notes.txt"), ImageBytes(FlatRelief()));
+  EXPECT_EQ(fs::file_size("huge.rds"), 16u * 1024 * 1024 + 1);
+  const std::map<std::string, std::vector<uint8_t>> expected = {{"overwritten-notes.txt", notes}};
+  EXPECT_EQ(Kept(state_home_.RecoveryFolder()), expected);
 }
 
 // A child process starts a save, writes the whole relief and is killed before the rename.

@@ -437,13 +437,20 @@ void CheckDirectory(const std::map<std::string, Bytes>& before,
   for (const auto& [name, bytes] : before) EXPECT_TRUE(present.contains(name)) << "lost: " << name;
 }
 
-// The recovery folder holds only complete reliefs, never more than it keeps.
-void CheckRecoveryFolder(const std::filesystem::path& folder) {
+// The recovery folder holds only complete reliefs and the old bytes of the fixtures that saves
+// replaced, never more than it keeps.
+void CheckRecoveryFolder(const std::filesystem::path& folder,
+                         const std::map<std::string, Bytes>& fixtures) {
   if (!std::filesystem::exists(folder)) return;
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     ++files;
-    EXPECT_EQ(entry.file_size(), ReliefFileSize) << entry.path().filename();
+    const Bytes bytes = ReadBytes(entry.path().string());
+    const bool replaced_fixture =
+        entry.path().filename().string().find("-overwritten-") != std::string::npos &&
+        std::any_of(fixtures.begin(), fixtures.end(),
+                    [&](const auto& fixture) { return fixture.second == bytes; });
+    EXPECT_TRUE(bytes.size() == ReliefFileSize || replaced_fixture) << entry.path().filename();
   }
   EXPECT_LE(files, recovery::kKeptFiles);
 }
@@ -503,7 +510,7 @@ TEST(Soak, RandomInputLosesNoFileLeavesNoStrayFileAndTurnsEveryRingToNoHeight) {
     EXPECT_EQ(watch.FirstFault(), "");
     EXPECT_EQ(ReportedLineCount(errors), watch.Messages()) << errors;
     CheckDirectory(fixtures, watch.SavedImages(), figures);
-    CheckRecoveryFolder(state_home.RecoveryFolder());
+    CheckRecoveryFolder(state_home.RecoveryFolder(), fixtures);
     EXPECT_EQ(NamesOfOursIn(parent), parent_before) << "a file was written beside the directory";
     // The Esc that ended the run starts the next one: there it leaves the start-up screen.
     next = std::max(delivered, first + 1);

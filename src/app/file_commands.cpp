@@ -15,6 +15,7 @@
 
 #include "app/file_error_message.h"
 #include "app/file_failure_reason.h"
+#include "platform/crt.h"
 #include "platform/typed_files.h"
 #include "safeguards/recovery.h"
 #include "safeguards/terminal_text.h"
@@ -65,7 +66,19 @@ void ReportFailure(std::string_view message, std::string_view action, const File
                        FailureReasonLine(failure.cause));
 }
 
-// Loads the file named by FileName, when it names one.
+// Keeps an edited relief that is about to be lost; when no place takes it, the user sees so and
+// the character of the key that closed the message comes back (0 for a click). Nothing is shown
+// when it was kept or needed no keeping.
+std::optional<uint8_t> KeepOrTell(std::string_view occasion) {
+  const recovery::Kept kept = recovery::KeepIfChanged(occasion);
+  if (!kept.needed || kept.error == 0) return std::nullopt;
+  const std::string code = std::to_string(DosCodeOfWrite(kept.error));
+  return ShowFileErrorMessage("Soubor nelze ulozit (chyba " + code + ")",
+                              FailureReasonLine({IOErrorKind::NowhereToKeep, {}}));
+}
+
+// Loads the file named by FileName, when it names one. An edited relief that could be kept
+// nowhere is not replaced.
 void LoadChosenRelief() {
   if (!FileName.empty()) {
     ReliefImage image{};
@@ -74,8 +87,7 @@ void LoadChosenRelief() {
     SetIOChecks(true);
     if (failure) {
       ReportFailure("Soubor nelze nacist", "load", *failure);
-    } else {
-      recovery::KeepIfChanged("before-load");
+    } else if (!KeepOrTell("before-load")) {
       DecodeRelief(image, TheRelief);
       recovery::MarkSafe();
     }
@@ -108,6 +120,13 @@ void LoadRelief() {
 void LoadNamedRelief(const std::string& name) {
   FileName = name;
   LoadChosenRelief();
+}
+
+bool ReadyToQuit() {
+  const std::optional<uint8_t> key = KeepOrTell("quit");
+  if (!key || *key == kEscapeCharacter) return true;
+  RedrawPending = true;
+  return false;
 }
 
 // The file image as a save would write it; the heights alone tell one relief from another, as

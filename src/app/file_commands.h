@@ -7,6 +7,9 @@ void SaveRelief();
 void LoadRelief();
 // The load command for a name already chosen: as if picked in the file chooser.
 void LoadNamedRelief(const std::string& name);
+// Esc was read: an edited relief is kept first. When no place takes it the user is told, and only
+// a second Esc on the message ends the program anyway; false when the program goes on.
+bool ReadyToQuit();
 // From here on the relief in memory is kept for recovery whenever it would be lost unsaved; the
 // reliefs of saves that earlier runs left unfinished in the current folder are recovered.
 void StartRecovery();

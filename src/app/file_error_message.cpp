@@ -51,23 +51,22 @@ bool LeftButtonDown() {
 }
 
 // Takes the whole keystroke, the second code of an extended key included, so that it does not
-// act as a command afterwards.
-void TakeKey() {
-  if (ReadKey() == 0 && KeyPressed()) ReadKey();
+// act as a command afterwards; its character comes back.
+uint8_t TakeKey() {
+  const uint8_t character = ReadKey();
+  if (character == 0 && KeyPressed()) ReadKey();
+  return character;
 }
 
-void WaitForKeyOrClick() {
+uint8_t WaitForKeyOrClick() {
   bool was_down = LeftButtonDown();
   for (;;) {
-    if (KeyPressed()) {
-      TakeKey();
-      return;
-    }
+    if (KeyPressed()) return TakeKey();
     const bool down = LeftButtonDown();
     if (down && !was_down) {
       while (LeftButtonDown()) {
       }
-      return;
+      return 0;
     }
     was_down = down;
   }
@@ -75,9 +74,9 @@ void WaitForKeyOrClick() {
 
 }  // namespace
 
-void ShowFileErrorMessage(std::string_view text, std::string_view reason) {
+uint8_t ShowFileErrorMessage(std::string_view text, std::string_view reason) {
   MouseHide();
   DrawMessage(text, reason);
   MouseShow();
-  WaitForKeyOrClick();
+  return WaitForKeyOrClick();
 }

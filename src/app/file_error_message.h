@@ -3,6 +3,8 @@
 // second, shown until a key or a left click.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-void ShowFileErrorMessage(std::string_view text, std::string_view reason);
+// The character of the key that closed the message; 0 for a click or an extended key.
+uint8_t ShowFileErrorMessage(std::string_view text, std::string_view reason);

@@ -14,6 +14,8 @@ std::string_view NamedReason(IOErrorKind kind) {
       return "soubor je kratsi nez relief";
     case IOErrorKind::DiskFull:
       return "disk je plny";
+    case IOErrorKind::TooLarge:
+      return "soubor je prilis velky";
     case IOErrorKind::FileNotFound:
       return "soubor nenalezen";
     case IOErrorKind::InvalidName:
@@ -22,6 +24,8 @@ std::string_view NamedReason(IOErrorKind kind) {
       return "slozka nelze cist";
     case IOErrorKind::NotAFile:
       return "neni to soubor";
+    case IOErrorKind::NowhereToKeep:
+      return "relief nelze zachranit";
     case IOErrorKind::None:
     case IOErrorKind::Other:
       break;

@@ -165,6 +165,7 @@ void RunMainLoop() {
     TestKeys();
     RedrawIfPending();
     LastKey = 0;
+    if (QuitRequested && !ReadyToQuit()) QuitRequested = false;
   } while (!QuitRequested);
 }
 

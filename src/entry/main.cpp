@@ -12,6 +12,7 @@
 #include "host/sdl/sdl_host_end_signals.h"
 #include "host/sdl/sdl_host_streams.h"
 #include "host/system/command_line_arguments.h"
+#include "host/system/file_size_signal.h"
 #include "host/system/standard_error.h"
 #include "host/system/start_place.h"
 #include "host/system/text_output.h"
@@ -61,6 +62,7 @@ int RunEditor(const std::string& argument) {
 int main(int argc, char** argv) {
   sdl_host::MakeStandardStreamsSafe();
   KeepStandardError();
+  IgnoreFileSizeSignal();
   const std::vector<std::string> given = CommandLineArguments(argc, argv);
   const std::vector<std::string_view> arguments(given.begin(), given.end());
   const ParsedCommandLine parsed = ParseCommandLine(arguments);

@@ -133,6 +133,14 @@ void FailHost(const TypedFile& file, std::string_view operation, Step step, int 
        IOErrorKindOf(host_error, code == dos_errors::kFileNotFound));
 }
 
+void FailRewrite(const TypedFile& file, std::string_view operation,
+                 const safe_rewrite::Outcome& outcome) {
+  if (!outcome.old_bytes_lost) return FailHost(file, operation, outcome.step, outcome.error);
+  Fail(file, operation, DosCode(outcome.error, outcome.step, file.name),
+       "the replaced file's old bytes could not be kept: " + file_system::ErrorText(outcome.error),
+       IOErrorKind::NowhereToKeep);
+}
+
 bool IsOpen(const TypedFile& file) {
   return file.number != 0 && Io().open.contains(file.number);
 }
@@ -196,21 +204,28 @@ void Rewrite(TypedFile& file, size_t record_size) {
   file.record_size = record_size;
   if (!ValidName(file.name))
     return Fail(file, "Rewrite", kPathNotFound, "invalid file name", IOErrorKind::InvalidName);
-  std::string target = file_system::ResolvedPath(file.name);
-  file_system::Status existing;
-  bool replacing = file_system::StatusOf(target, existing) == 0;
-  if (replacing) {
-    if (existing.kind != file_system::Kind::Regular)
+  file_system::WriteTarget target;
+  if (int error = file_system::FindWriteTarget(file.name, target))
+    return FailHost(file, "Rewrite", Step::Create, error);
+  if (target.refused)
+    return Fail(file, "Rewrite", kAccessDenied, "a link that is not followed",
+                IOErrorKind::NotAFile);
+  if (target.exists) {
+    if (target.status.kind != file_system::Kind::Regular)
       return Fail(file, "Rewrite", kAccessDenied, "not a regular file", IOErrorKind::NotAFile);
     // A file that may not be written is not replaced either.
-    if (int error = file_system::CheckWritable(target))
+    if (int error = file_system::CheckWritable(target.path))
       return FailHost(file, "Rewrite", Step::Create, error);
+    // Its old bytes could not be kept.
+    if (target.status.size > safe_rewrite::kLargestKept)
+      return Fail(file, "Rewrite", kAccessDenied, "too large to keep its old bytes",
+                  IOErrorKind::TooLarge);
   }
-  safe_rewrite::SweepAbandoned(DirectoryPart(target), record_size);
+  safe_rewrite::SweepAbandoned(DirectoryPart(target.path), record_size);
   safe_rewrite::Rewrite rewrite;
   const safe_rewrite::Outcome outcome =
-      safe_rewrite::Begin(rewrite, target, replacing ? &existing : nullptr);
-  if (outcome.error != 0) return FailHost(file, "Rewrite", outcome.step, outcome.error);
+      safe_rewrite::Begin(rewrite, target.path, target.exists ? &target.status : nullptr);
+  if (outcome.error != 0) return FailRewrite(file, "Rewrite", outcome);
   Opened(file, true).rewrite = std::move(rewrite);
 }
 
@@ -244,7 +259,7 @@ void Write(TypedFile& file, std::span<const uint8_t> record) {
   if (outcome.error != 0) {
     // A rewrite that cannot be completed is dropped at once, so nothing half written survives.
     Release(file);
-    return FailHost(file, "Write", outcome.step, outcome.error);
+    return FailRewrite(file, "Write", outcome);
   }
 }
 
@@ -260,7 +275,7 @@ void Close(TypedFile& file) {
   const safe_rewrite::Outcome outcome = safe_rewrite::Commit(*open.rewrite);
   if (outcome.error != 0) {
     safe_rewrite::Abandon(*open.rewrite);
-    FailHost(file, "Close", outcome.step, outcome.error);
+    FailRewrite(file, "Close", outcome);
   }
 }
 
@@ -284,6 +299,10 @@ std::string LastIOErrorReason() {
 
 IOErrorCause LastIOErrorCause() {
   return Io().cause;
+}
+
+int16_t DosCodeOfWrite(int host_error) {
+  return static_cast<int16_t>(DosCode(host_error, Step::Write, ""));
 }
 
 namespace typed_files {

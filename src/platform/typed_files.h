@@ -47,6 +47,8 @@ struct IOErrorCause {
   std::string words;
 };
 IOErrorCause LastIOErrorCause();
+// The DOS code that a write of a new file reports for this host error.
+int16_t DosCodeOfWrite(int host_error);
 
 namespace typed_files {
 

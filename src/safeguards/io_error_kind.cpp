@@ -6,7 +6,7 @@
 #include "host/system/file_system.h"
 
 IOErrorKind IOErrorKindOf(int host_error, bool folder_exists) {
-  if (file_system::IsDiskFull(host_error) || host_error == EFBIG) return IOErrorKind::DiskFull;
+  if (file_system::IsDiskFull(host_error)) return IOErrorKind::DiskFull;
   switch (host_error) {
     case 0:
       return IOErrorKind::None;
@@ -24,6 +24,8 @@ IOErrorKind IOErrorKindOf(int host_error, bool folder_exists) {
       return IOErrorKind::InvalidName;
     case EISDIR:
       return IOErrorKind::NotAFile;
+    case EFBIG:
+      return IOErrorKind::TooLarge;
     default:
       return IOErrorKind::Other;
   }

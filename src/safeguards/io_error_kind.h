@@ -8,11 +8,13 @@ enum class IOErrorKind : uint8_t {
   None,
   AccessDenied,      // the user may not read or write the file or its folder
   ShortFile,         // the file ends before the record does
-  DiskFull,          // no room on the disk, or a limit on the size of files or of the user's files
+  DiskFull,          // no room on the disk, or a limit on the user's share of it
+  TooLarge,          // the limit on the size of the user's files, or a file too large to keep
   FileNotFound,      // no such file in a folder that exists
   InvalidName,       // a name the host or the runtime refuses
   FolderUnreadable,  // the folder of the file is missing or no folder
-  NotAFile,          // a directory, a device or a pipe where a file was expected
+  NotAFile,       // a directory, a device, a pipe or a link not followed where a file was expected
+  NowhereToKeep,  // bytes that would be lost found no place in the recovery folder or its fallbacks
   Other,
 };
 

@@ -1,7 +1,8 @@
 // The recovery folder: each file is written beside its final name under a temporary one, flushed,
 // and then published under a name no other file has, so that the folder only ever holds complete
-// files. Before each new file the oldest of the program's files go, so that there are never more
-// than kKeptFiles. Files of other names in the folder are left alone.
+// files. Before each new file the oldest of the program's files (by the time each was written) go,
+// so that there are never more than kKeptFiles; the folder's lock makes the count and the new file
+// one step for every run. Files of other names in the folder are left alone.
 #include "safeguards/recovery.h"
 
 #include <errno.h>
@@ -20,6 +21,7 @@ namespace recovery {
 namespace {
 
 constexpr std::string_view kExtension = ".rds";
+constexpr std::string_view kFolderName = "/recovery";
 constexpr size_t kStampLength = 19;  // 2026-12-24T10-15-02
 constexpr int kMostInOneSecond = 1000;
 constexpr uint32_t kPrivate = 0600;
@@ -59,30 +61,32 @@ bool IsDigit(char character) {
   return character >= '0' && character <= '9';
 }
 
-// The order of the program's files, oldest first: the time, then the number that makes a name
-// unique within its second. Nothing for a name that is not one of the program's.
-std::optional<std::pair<std::string, int>> AgeOf(const std::string& name) {
+// Whether the name is one the program gives its files: the time, a number that makes it unique
+// within its second, and the occasion.
+bool IsKeptName(const std::string& name) {
   constexpr std::string_view kShape = "0000-00-00T00-00-00";
-  if (name.size() <= kStampLength + kExtension.size() || !name.ends_with(kExtension)) return {};
+  if (name.size() <= kStampLength + 1) return false;
   for (size_t i = 0; i < kStampLength; ++i) {
-    if (kShape[i] == '0' ? !IsDigit(name[i]) : name[i] != kShape[i]) return {};
+    if (kShape[i] == '0' ? !IsDigit(name[i]) : name[i] != kShape[i]) return false;
   }
-  int number = 0;
   size_t next = kStampLength;
   if (name[next] == '.') {
-    while (++next < name.size() && IsDigit(name[next])) number = number * 10 + (name[next] - '0');
+    while (++next < name.size() && IsDigit(name[next])) {
+    }
   }
-  if (name[next] != '-') return {};
-  return std::pair{name.substr(0, kStampLength), number};
+  return next < name.size() && name[next] == '-';
 }
 
-// Removes the oldest of the program's files until there is room for one more.
+// Removes the oldest of the program's files until there is room for one more. Their age is the
+// time each was written, which no name can forge; files of one moment go in the order of names.
 void MakeRoom(const std::string& folder) {
   std::vector<std::string> names;
   if (file_system::ListDirectory(folder, names) != 0) return;
-  std::vector<std::pair<std::pair<std::string, int>, std::string>> kept;
+  std::vector<std::pair<int64_t, std::string>> kept;
   for (std::string& name : names) {
-    if (auto age = AgeOf(name)) kept.emplace_back(*age, std::move(name));
+    file_system::Status status;
+    if (!IsKeptName(name) || file_system::StatusOf(folder + "/" + name, status) != 0) continue;
+    kept.emplace_back(status.modified_ns, std::move(name));
   }
   if (kept.size() < kKeptFiles) return;
   std::sort(kept.begin(), kept.end());
@@ -110,12 +114,12 @@ int WriteTemporary(const std::string& folder, std::span<const uint8_t> bytes,
 
 // Gives the temporary file the first free name of this second; the name goes to kept.
 int Publish(const std::string& folder, const std::string& temporary, std::string_view occasion,
-            std::string& kept) {
+            std::string_view extension, std::string& kept) {
   const std::string stamp = Stamp();
   int error = EEXIST;
   for (int number = 0; number < kMostInOneSecond && error == EEXIST; ++number) {
     const std::string unique = number == 0 ? stamp : stamp + "." + std::to_string(number);
-    kept = folder + "/" + unique + "-" + std::string(occasion) + std::string(kExtension);
+    kept = folder + "/" + unique + "-" + std::string(occasion) + std::string(extension);
     error = file_system::PublishAs(temporary, kept);
   }
   if (error != 0) file_system::Remove(temporary);
@@ -123,22 +127,62 @@ int Publish(const std::string& folder, const std::string& temporary, std::string
 }
 
 int KeepIn(const std::string& folder, std::span<const uint8_t> bytes, std::string_view occasion,
-           std::string& kept) {
-  if (folder.empty()) return ENOENT;
+           std::string_view extension, std::string& kept) {
   if (int error = file_system::CreateFolders(folder)) return error;
+  const file_system::FolderLock lock(folder);
   MakeRoom(folder);
   std::string temporary;
   if (int error = WriteTemporary(folder, bytes, temporary)) return error;
-  if (int error = Publish(folder, temporary, occasion, kept)) return error;
+  if (int error = Publish(folder, temporary, occasion, extension, kept)) return error;
   file_system::FlushFolder(folder);
   return 0;
 }
 
-void KeepIfChangedLocked(Watched& state, std::string_view occasion) {
-  if (!state.content) return;
+// Tries each place in turn; the reasons of the places that failed go to failures.
+Kept KeepSomewhere(std::span<const uint8_t> bytes, std::string_view occasion,
+                   std::string_view extension, std::string& failures) {
+  Kept kept;
+  kept.error = ENOENT;
+  const std::string primary = Folder();
+  if (primary.empty()) failures = "the state folder (no home folder is set)";
+  for (const std::string& folder : Places()) {
+    const std::string base = folder.substr(0, folder.size() - kFolderName.size());
+    kept.error = folder == primary ? 0 : file_system::MakePrivateFolder(base);
+    if (kept.error == 0) kept.error = KeepIn(folder, bytes, occasion, extension, kept.path);
+    if (kept.error == 0) return kept;
+    if (!failures.empty()) failures += ", ";
+    failures += TerminalSafe(folder) + ": " + file_system::ErrorText(kept.error);
+  }
+  kept.path.clear();
+  return kept;
+}
+
+Kept KeepQuietly(std::span<const uint8_t> bytes, std::string_view occasion,
+                 std::string_view extension) {
+  std::string failures;
+  return KeepSomewhere(bytes, occasion, extension, failures);
+}
+
+void Report(const Kept& kept, const std::string& failures) {
+  if (kept.error != 0) {
+    std::fprintf(stderr, "vrchovar: could not keep a relief for recovery anywhere: %s\n",
+                 failures.c_str());
+  } else {
+    std::fprintf(stderr, "vrchovar: relief kept for recovery in %s\n",
+                 TerminalSafe(kept.path).c_str());
+  }
+}
+
+// The work in memory, kept by keep when it changed since it was last safe.
+Kept KeepChanged(Watched& state, std::string_view occasion,
+                 Kept (*keep)(std::span<const uint8_t>, std::string_view, std::string_view)) {
+  const Kept nothing_to_keep{false, 0, {}};
+  if (!state.content) return nothing_to_keep;
   std::vector<uint8_t> content = state.content();
-  if (content == state.safe) return;
-  if (Keep(state.image(), occasion)) state.safe = std::move(content);
+  if (content == state.safe) return nothing_to_keep;
+  const Kept kept = keep(state.image(), occasion, kExtension);
+  if (kept.error == 0) state.safe = std::move(content);
+  return kept;
 }
 
 }  // namespace
@@ -157,14 +201,20 @@ void MarkSafe() {
   if (state.content) state.safe = state.content();
 }
 
-void KeepIfChanged(std::string_view occasion) {
+Kept KeepIfChanged(std::string_view occasion) {
   Watched& state = State();
   std::lock_guard guard(state.lock);
-  KeepIfChangedLocked(state, occasion);
+  return KeepChanged(state, occasion, Keep);
 }
 
 void KeepBeforeForcedEnd() {
   KeepIfChanged("quit");
+}
+
+Kept KeepQuietlyBeforeEnd() {
+  Watched& state = State();
+  std::lock_guard guard(state.lock);
+  return KeepChanged(state, "quit", KeepQuietly);
 }
 
 void UseClock(uint64_t (*time_of_day_micros)()) {
@@ -179,23 +229,25 @@ void StopWatching() {
   state.safe.clear();
 }
 
-bool Keep(std::span<const uint8_t> bytes, std::string_view occasion) {
-  const std::string folder = Folder();
-  std::string kept;
-  if (int error = KeepIn(folder, bytes, occasion, kept)) {
-    std::fprintf(
-        stderr, "vrchovar: could not keep a relief for recovery in %s: %s\n",
-        folder.empty() ? "the state folder (no home folder is set)" : TerminalSafe(folder).c_str(),
-        file_system::ErrorText(error).c_str());
-    return false;
-  }
-  std::fprintf(stderr, "vrchovar: relief kept for recovery in %s\n", TerminalSafe(kept).c_str());
-  return true;
+Kept Keep(std::span<const uint8_t> bytes, std::string_view occasion, std::string_view extension) {
+  std::string failures;
+  const Kept kept = KeepSomewhere(bytes, occasion, extension, failures);
+  Report(kept, failures);
+  return kept;
 }
 
 std::string Folder() {
   const std::string state = file_system::UserStateFolder();
-  return state.empty() ? state : state + "/vrchovar/recovery";
+  return state.empty() ? state : state + "/vrchovar" + std::string(kFolderName);
+}
+
+std::vector<std::string> Places() {
+  std::vector<std::string> places;
+  if (const std::string primary = Folder(); !primary.empty()) places.push_back(primary);
+  for (const std::string& fallback : file_system::FallbackStateFolders()) {
+    places.push_back(fallback + std::string(kFolderName));
+  }
+  return places;
 }
 
 }  // namespace recovery

@@ -17,8 +17,6 @@ namespace {
 using file_system::kNoFile;
 using runtime_faults::Step;
 
-// A file larger than this is not read for keeping: it is not one of the program's.
-constexpr uint64_t kLargestKept = 1 << 20;
 // The longest part of a replaced file's name in the name of its kept copy.
 constexpr size_t kLongestStem = 64;
 constexpr size_t kTemporarySuffixLength = 6;
@@ -31,24 +29,27 @@ std::string BaseOf(const std::string& path) {
   return path.substr(file_system::FolderLength(path));
 }
 
-// The target's name without its extension, as a safe part of a file name on any system: no
-// control characters or characters that some file systems refuse, cut at a character's start.
-std::string StemOf(const std::string& target) {
-  std::string stem = BaseOf(target);
-  const size_t dot = stem.rfind('.');
-  if (dot != std::string::npos && dot > 0) stem.resize(dot);
-  for (char& character : stem) {
+// A part of a name as a safe part of a file name on any system: no control characters or
+// characters that some file systems refuse, cut at a character's start.
+std::string SafeNamePart(std::string part) {
+  for (char& character : part) {
     const bool refused = std::string_view("<>:\"/\\|?*").find(character) != std::string_view::npos;
     if (static_cast<unsigned char>(character) < 0x20 || character == 0x7F || refused) {
       character = '_';
     }
   }
-  if (stem.size() > kLongestStem) {
+  if (part.size() > kLongestStem) {
     size_t cut = kLongestStem;
-    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
-    stem.resize(cut);
+    while (cut > 0 && (static_cast<unsigned char>(part[cut]) & 0xC0) == 0x80) --cut;
+    part.resize(cut);
   }
-  return stem;
+  return part;
+}
+
+// Where the target's extension begins in its name (the name's end when it has none).
+size_t ExtensionStart(const std::string& base) {
+  const size_t dot = base.rfind('.');
+  return dot != std::string::npos && dot > 0 ? dot : base.size();
 }
 
 // Every byte of an open file, up to the size given; nothing when it cannot all be read.
@@ -65,33 +66,45 @@ std::optional<std::vector<uint8_t>> ReadWhole(file_system::Handle handle, uint64
   return bytes;
 }
 
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
+// The old bytes of the file now at the target's name: another run may have put one there, or
+// replaced it, since this rewrite began.
+struct OldBytes {
+  std::optional<std::vector<uint8_t>> bytes;  // nothing when no regular file is there
+  int lost = 0;  // the error that kept them from the recovery folder; 0 when kept or the same
+};
+
+OldBytes ReadOldBytes(const std::string& target) {
+  file_system::WriteTarget now;
+  if (file_system::FindWriteTarget(target, now) != 0 || !now.exists ||
+      now.status.kind != file_system::Kind::Regular) {
+    return {};
+  }
+  if (now.status.size > kLargestKept) return {std::nullopt, EFBIG};
   file_system::Handle handle = kNoFile;
-  if (file_system::OpenForReading(path, handle) != 0) return std::nullopt;
+  if (int error = file_system::OpenForReading(target, handle)) return {std::nullopt, error};
   file_system::Status status;
-  std::optional<std::vector<uint8_t>> bytes;
+  OldBytes old{std::nullopt, EIO};
   if (file_system::StatusOf(handle, status) == 0 && status.kind == file_system::Kind::Regular &&
       status.size <= kLargestKept) {
-    bytes = ReadWhole(handle, status.size);
+    old.bytes = ReadWhole(handle, status.size);
+    if (old.bytes) old.lost = 0;
   }
   file_system::Close(handle);
-  return bytes;
+  return old;
 }
 
-// Keeps the target's old bytes in the recovery folder unless they are the new ones, and only when
-// they are of the new bytes' size: the folder holds nothing but the program's own files. The old
-// bytes come back, or nothing when they were not kept.
-std::optional<std::vector<uint8_t>> KeepOldBytes(const Rewrite& rewrite) {
-  std::optional<std::vector<uint8_t>> old = ReadFile(rewrite.target);
-  if (!old) {
-    std::fprintf(stderr,
-                 "vrchovar: the replaced file could not be read, so its old bytes were "
-                 "not kept for recovery\n");
-    return old;
-  }
-  if (*old == rewrite.bytes) return old;
-  if (old->size() != rewrite.bytes.size()) return std::nullopt;
-  if (!recovery::Keep(*old, "overwritten-" + StemOf(rewrite.target))) return std::nullopt;
+// Keeps the target's old bytes in the recovery folder unless they are the new ones. A relief
+// keeps the occasion's name; any other file is named after itself, its extension too.
+OldBytes KeepOldBytes(const Rewrite& rewrite) {
+  OldBytes old = ReadOldBytes(rewrite.target);
+  if (!old.bytes || *old.bytes == rewrite.bytes) return old;
+  const std::string base = BaseOf(rewrite.target);
+  const size_t extension = ExtensionStart(base);
+  const bool relief = old.bytes->size() == rewrite.bytes.size();
+  const recovery::Kept kept =
+      recovery::Keep(*old.bytes, "overwritten-" + SafeNamePart(base.substr(0, extension)),
+                     relief ? ".rds" : SafeNamePart(base.substr(extension)));
+  old.lost = kept.error;
   return old;
 }
 
@@ -129,19 +142,27 @@ int WriteOver(const std::string& target, std::span<const uint8_t> bytes) {
   return error != 0 ? error : closed;
 }
 
+// Old bytes that could not be kept stop the rewrite: nothing is replaced.
+Outcome Lost(Rewrite& rewrite, int error) {
+  DropTemporary(rewrite);
+  return {error, Step::Rename, true};
+}
+
 // Writes the bytes into the target itself once its old bytes are kept; a failure puts the old
 // bytes back.
-Outcome WriteInPlace(const Rewrite& rewrite, const std::optional<std::vector<uint8_t>>& old) {
-  if (!old) return rewrite.closed_way;
+Outcome WriteInPlace(Rewrite& rewrite, const OldBytes& old) {
+  if (old.lost != 0) return Lost(rewrite, old.lost);
+  if (!old.bytes) return rewrite.closed_way;
   if (int error = WriteOver(rewrite.target, rewrite.bytes)) {
-    WriteOver(rewrite.target, *old);
+    WriteOver(rewrite.target, *old.bytes);
     return {error, Step::Write};
   }
   return {};
 }
 
 // Flushes, closes and renames the temporary file over the target, then flushes the folder. The
-// old bytes are kept before the rename; a folder that refuses the rename gets the write in place.
+// old bytes of whatever has the target's name by then are kept before the rename; a folder that
+// refuses the rename gets the write in place.
 Outcome CommitByRename(Rewrite& rewrite) {
   if (int error = file_calls::Flush(rewrite.temporary_handle)) {
     const Outcome failure = InPlaceOr(rewrite, {error, Step::Flush}, NoRoom);
@@ -150,8 +171,8 @@ Outcome CommitByRename(Rewrite& rewrite) {
   const int closed = file_calls::Close(rewrite.temporary_handle);
   rewrite.temporary_handle = kNoFile;
   if (closed != 0) return InPlaceOr(rewrite, {closed, Step::Close}, [](int) { return false; });
-  const std::optional<std::vector<uint8_t>> old =
-      rewrite.replacing ? KeepOldBytes(rewrite) : std::nullopt;
+  const OldBytes old = KeepOldBytes(rewrite);
+  if (old.lost != 0) return Lost(rewrite, old.lost);
   if (int error = file_calls::Rename(rewrite.temporary, rewrite.target)) {
     const Outcome failure = InPlaceOr(rewrite, {error, Step::Rename}, FolderRefuses);
     return failure.error != 0 ? failure : WriteInPlace(rewrite, old);
@@ -176,7 +197,7 @@ void Recover(const std::string& path, size_t record_size) {
                status.size <= kLargestKept && status.size % record_size == 0;
   std::optional<std::vector<uint8_t>> bytes;
   if (whole) bytes = ReadWhole(handle, status.size);
-  if (!bytes || recovery::Keep(*bytes, "unfinished-save")) file_system::Remove(path);
+  if (!bytes || recovery::Keep(*bytes, "unfinished-save").error == 0) file_system::Remove(path);
   file_system::Close(handle);
 }
 
@@ -212,6 +233,7 @@ Outcome Append(Rewrite& rewrite, std::span<const uint8_t> bytes) {
 }
 
 Outcome Commit(Rewrite& rewrite) {
+  const file_system::FolderLock lock(FolderOf(rewrite.target));
   if (rewrite.temporary_handle != kNoFile) return CommitByRename(rewrite);
   return WriteInPlace(rewrite, KeepOldBytes(rewrite));
 }

@@ -3,7 +3,9 @@
 // old bytes of a replaced file are kept in the recovery folder first. Where that way is closed but
 // the target itself may be written (the folder refuses new files or the rename, there is no room
 // for a second copy, the target has other names that a rename would split), the bytes are written
-// into the target in place, once its old bytes are kept; a failure there puts them back.
+// into the target in place, once its old bytes are kept; a failure there puts them back. Keeping
+// the old bytes and putting the new ones in place happen under the folder's lock, so that of two
+// runs saving one name at once the earlier one's bytes are kept when the later one replaces them.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +19,16 @@
 
 namespace safe_rewrite {
 
-// A host error and the step of the typed files at which it came; error 0 for none.
+// The largest file whose old bytes a rewrite keeps; a larger one is not replaced.
+inline constexpr uint64_t kLargestKept = 16 << 20;
+
+// A host error and the step of the typed files at which it came; error 0 for none. When the old
+// bytes of the replaced file could not be kept, nothing is replaced and the error is the one that
+// stopped the keeping.
 struct Outcome {
   int error = 0;
   runtime_faults::Step step = runtime_faults::Step::Create;
+  bool old_bytes_lost = false;
 };
 
 struct Rewrite {

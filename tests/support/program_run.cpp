@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,10 +38,19 @@ ScratchStateHome::ScratchStateHome() : directory_("vrchovar-test") {
   previous_ = file_system::UserStateFolder();
   const std::u8string folder = path().u8string();
   file_system::SetUserStateFolder(std::string(folder.begin(), folder.end()));
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) previous_runtime_ = runtime;
+  std::filesystem::create_directory(RuntimeFolder());
+  std::filesystem::permissions(RuntimeFolder(), std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", RuntimeFolder().c_str(), 1);
 }
 
 ScratchStateHome::~ScratchStateHome() {
   file_system::SetUserStateFolder(previous_);
+  if (previous_runtime_) {
+    setenv("XDG_RUNTIME_DIR", previous_runtime_->c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
 }
 
 std::string WithoutKeptNotes(const std::string& errors) {

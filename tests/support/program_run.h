@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/scripted/scripted_host.h"
@@ -21,10 +22,16 @@ class ScratchStateHome {
 
   const std::filesystem::path& path() const { return directory_.path(); }
   std::filesystem::path RecoveryFolder() const { return path() / "vrchovar" / "recovery"; }
+  // The runtime folder of the same test ($XDG_RUNTIME_DIR), the first fallback's place.
+  std::filesystem::path RuntimeFolder() const { return path() / "runtime"; }
+  std::filesystem::path RuntimeRecoveryFolder() const {
+    return RuntimeFolder() / "vrchovar" / "recovery";
+  }
 
  private:
   TemporaryDirectory directory_;
   std::string previous_;  // the state folder before
+  std::optional<std::string> previous_runtime_;
 };
 
 // A run's standard error less the notes of where a relief was kept for recovery, and the number

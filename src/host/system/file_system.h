@@ -26,7 +26,20 @@ struct Status {
   uint32_t permissions = 0;  // the rwx bits for owner, group and others
   uint32_t owner = 0;        // the user and group that own it, where the host has them
   uint32_t group = 0;
-  uint32_t links = 1;  // the names the file has
+  uint32_t links = 1;       // the names the file has
+  int64_t modified_ns = 0;  // the time of the last change of its bytes, in ns since 1970
+};
+
+// Where a write to a path goes. A symbolic link on the way is followed only where the kernel's
+// rule for links in sticky folders would follow it (the link is the user's own, or its folder's
+// owner's), and only to a regular file: a link planted by someone else, or one that leads to a
+// device, a pipe or a folder, refuses the write. A followed link that leads to nothing is itself
+// the name to write (it is replaced, nothing is made where it pointed).
+struct WriteTarget {
+  std::string path;      // the name to write: the one given, or where its followed links lead
+  bool exists = false;   // something is there, as status says (links not followed)
+  bool refused = false;  // a link that is not followed
+  Status status;
 };
 
 // How many leading characters of a path name its folder, the last separator included (0 for a
@@ -41,10 +54,13 @@ int StatusOf(Handle handle, Status& status);
 std::string ResolvedPath(const std::string& path);
 // 0 when the calling user may write the named file.
 int CheckWritable(const std::string& path);
+// Finds where a write to the path would go; ELOOP for a chain of links that does not end.
+int FindWriteTarget(const std::string& path, WriteTarget& target);
 
 // Opens a file for reading without blocking on a FIFO or taking a terminal.
 int OpenForReading(const std::string& path, Handle& handle);
-// Opens an existing file for writing over its bytes from the start, none of them dropped yet.
+// Opens an existing file for writing over its bytes from the start, none of them dropped yet;
+// ELOOP when the name is a symbolic link (a write target has none, see FindWriteTarget).
 int OpenForWriting(const std::string& path, Handle& handle);
 // Creates a new empty file in the folder of target (a name of the program's own, kTemporaryPrefix
 // and six characters), with the permissions of the file it is to replace and, where the user may
@@ -76,6 +92,22 @@ int Remove(const std::string& path);
 // Puts from at the name to only when no file has that name yet (EEXIST otherwise).
 int PublishAs(const std::string& from, const std::string& to);
 
+// Holds the folder's lock (one per folder, shared by every run of the program) until
+// UnlockFolder, waiting while another run holds it. Where there are no such locks, lock is kNoFile.
+int LockFolder(const std::string& folder, Handle& lock);
+void UnlockFolder(Handle lock);
+// The folder's lock for the life of the object; not held when the folder cannot be opened.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder) { LockFolder(folder, lock_); }
+  ~FolderLock() { UnlockFolder(lock_); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  Handle lock_ = kNoFile;
+};
+
 // The names in a folder, "." and ".." left out, in the host's order.
 int ListDirectory(const std::string& folder, std::vector<std::string>& names);
 // Makes the folder and the folders above it that are missing, readable by the user only.
@@ -83,11 +115,19 @@ int CreateFolders(const std::string& folder);
 // Makes the folder's entries (a new or renamed name in it) durable.
 int FlushFolder(const std::string& folder);
 // Where the user's programs keep state between runs: $XDG_STATE_HOME, by default ~/.local/state
-// (%LOCALAPPDATA% on Windows); "" when neither that nor the home folder is known.
+// (%LOCALAPPDATA% on Windows); "" when neither that nor the home folder is known. A relative path
+// in either is ignored, as the XDG rules say.
 std::string UserStateFolder();
 // Makes the folder the user's state folder of this process and the processes it starts, for the
 // tests and the tools that must keep away from the user's.
 void SetUserStateFolder(const std::string& folder);
+// The program's own places for state when the state folder cannot take it, best first, each to
+// be made by MakePrivateFolder: $XDG_RUNTIME_DIR/vrchovar, then vrchovar-<user id> in the system's
+// temporary folder ($TMPDIR, by default /tmp). Relative paths are ignored.
+std::vector<std::string> FallbackStateFolders();
+// Makes a folder that only the user can reach: 0700 when new; an existing one must be a folder,
+// not a link, of the user's own that no one else may enter (EACCES, ENOTDIR or ELOOP otherwise).
+int MakePrivateFolder(const std::string& folder);
 
 // Whether an error code says that the disk (or the user's share of it) is full.
 bool IsDiskFull(int host_error);

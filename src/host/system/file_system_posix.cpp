@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 #include "host/system/file_system.h"
 
@@ -28,6 +29,36 @@ void Fill(const struct stat& info, Status& status) {
   status.owner = info.st_uid;
   status.group = info.st_gid;
   status.links = static_cast<uint32_t>(info.st_nlink);
+  status.modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                       static_cast<int64_t>(info.st_mtim.tv_nsec);
+}
+
+// As many links as the kernel follows in one name.
+constexpr int kMostLinks = 40;
+
+std::string FolderOf(const std::string& path) {
+  return path.substr(0, FolderLength(path));
+}
+
+// The kernel's rule for a link in a sticky folder, here for every folder: the link is followed
+// when the user or the folder's owner made it.
+bool MayFollow(const std::string& link, const struct stat& link_info) {
+  if (link_info.st_uid == geteuid()) return true;
+  const std::string folder = FolderOf(link);
+  struct stat folder_info;
+  return stat(folder.empty() ? "." : folder.c_str(), &folder_info) == 0 &&
+         folder_info.st_uid == link_info.st_uid;
+}
+
+// Where the link points, as a path from the current folder.
+int ReadLink(const std::string& link, std::string& next) {
+  std::string target(4096, '\0');
+  const ssize_t length = readlink(link.c_str(), target.data(), target.size());
+  if (length < 0) return errno;
+  if (static_cast<size_t>(length) == target.size()) return ENAMETOOLONG;
+  target.resize(static_cast<size_t>(length));
+  next = target.starts_with('/') ? target : FolderOf(link) + target;
+  return 0;
 }
 
 // The owner and group of the replaced file, or as much of them as the user may give: root gives
@@ -82,6 +113,35 @@ int CheckWritable(const std::string& path) {
   return access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
+int FindWriteTarget(const std::string& path, WriteTarget& target) {
+  target = WriteTarget{};
+  target.path = path;
+  std::string last_link;
+  for (int followed = 0; followed <= kMostLinks; ++followed) {
+    struct stat info;
+    if (lstat(target.path.c_str(), &info) != 0) {
+      if (errno != ENOENT) return errno;
+      // A followed link to nothing is replaced itself: nothing is made where it points.
+      if (followed > 0) target.path = last_link;
+      return 0;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      target.exists = true;
+      Fill(info, target.status);
+      target.refused = followed > 0 && !S_ISREG(info.st_mode);
+      return 0;
+    }
+    if (!MayFollow(target.path, info)) {
+      target.refused = true;
+      return 0;
+    }
+    std::string next;
+    if (int error = ReadLink(target.path, next)) return error;
+    last_link = std::exchange(target.path, std::move(next));
+  }
+  return ELOOP;
+}
+
 // O_NONBLOCK: should the name have become a FIFO since it was checked, the open cannot block.
 int OpenForReading(const std::string& path, Handle& handle) {
   handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -89,7 +149,7 @@ int OpenForReading(const std::string& path, Handle& handle) {
 }
 
 int OpenForWriting(const std::string& path, Handle& handle) {
-  handle = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  handle = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   return handle < 0 ? errno : 0;
 }
 
@@ -172,6 +232,24 @@ int PublishAs(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int LockFolder(const std::string& folder, Handle& lock) {
+  lock = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock < 0) return errno;
+  int result;
+  do {
+    result = flock(lock, LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return 0;
+  const int error = errno;
+  close(lock);
+  lock = kNoFile;
+  return error;
+}
+
+void UnlockFolder(Handle lock) {
+  if (lock != kNoFile) close(lock);
+}
+
 int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
   DIR* directory = opendir(folder.c_str());
   if (directory == nullptr) return errno;
@@ -206,12 +284,33 @@ std::string UserStateFolder() {
   const char* state = getenv("XDG_STATE_HOME");
   if (state != nullptr && state[0] == '/') return state;
   const char* home = getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return "";
+  if (home == nullptr || home[0] != '/') return "";
   return std::string(home) + "/.local/state";
 }
 
 void SetUserStateFolder(const std::string& folder) {
   setenv("XDG_STATE_HOME", folder.c_str(), 1);
+}
+
+std::vector<std::string> FallbackStateFolders() {
+  std::vector<std::string> folders;
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/')
+    folders.push_back(std::string(runtime) + "/vrchovar");
+  const char* temporary = getenv("TMPDIR");
+  const std::string shared = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+  folders.push_back(shared + "/vrchovar-" + std::to_string(geteuid()));
+  return folders;
+}
+
+int MakePrivateFolder(const std::string& folder) {
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  struct stat info;
+  if (lstat(folder.c_str(), &info) != 0) return errno;
+  if (S_ISLNK(info.st_mode)) return ELOOP;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  if (info.st_uid != geteuid() || (info.st_mode & 077) != 0) return EACCES;
+  return 0;
 }
 
 bool IsDiskFull(int host_error) {

@@ -75,6 +75,14 @@ Kind KindOf(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Directory : Kind::Regular;
 }
 
+// FILETIME counts 100 ns steps from 1601.
+int64_t NanosecondsSince1970(FILETIME time) {
+  constexpr int64_t kStepsFrom1601To1970 = 116'444'736'000'000'000;
+  const int64_t steps =
+      static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+  return (steps - kStepsFrom1601To1970) * 100;
+}
+
 uint32_t PermissionsOf(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? kReadOnlyPermissions : kWritablePermissions;
 }
@@ -133,6 +141,7 @@ int StatusOf(const std::string& path, Status& status) {
   status.kind = KindOf(data.dwFileAttributes);
   status.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   status.permissions = PermissionsOf(data.dwFileAttributes);
+  status.modified_ns = NanosecondsSince1970(data.ftLastWriteTime);
   return 0;
 }
 
@@ -150,6 +159,7 @@ int StatusOf(Handle handle, Status& status) {
   status.size = (static_cast<uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
   status.permissions = PermissionsOf(information.dwFileAttributes);
   status.links = information.nNumberOfLinks;
+  status.modified_ns = NanosecondsSince1970(information.ftLastWriteTime);
   return 0;
 }
 
@@ -161,6 +171,16 @@ std::string ResolvedPath(const std::string& path) {
   std::string resolved = Utf8FromWide(full);
   free(full);
   return resolved.empty() ? path : resolved;
+}
+
+// Links on Windows need rights that users do not have by default: the file is its full name.
+int FindWriteTarget(const std::string& path, WriteTarget& target) {
+  target = WriteTarget{};
+  target.path = ResolvedPath(path);
+  const int error = StatusOf(target.path, target.status);
+  if (error == ENOENT) return 0;
+  target.exists = error == 0;
+  return error;
 }
 
 // Windows has one bit for it: the read-only attribute.
@@ -270,6 +290,14 @@ int PublishAs(const std::string& from, const std::string& to) {
   return MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
 }
 
+// Two runs that save in one folder at once are left to the rename's own order here.
+int LockFolder(const std::string& /*folder*/, Handle& lock) {
+  lock = kNoFile;
+  return 0;
+}
+
+void UnlockFolder(Handle /*lock*/) {}
+
 int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
   std::wstring pattern;
   if (!WideFromUtf8(folder, pattern)) return EINVAL;
@@ -319,6 +347,15 @@ std::string UserStateFolder() {
 void SetUserStateFolder(const std::string& folder) {
   std::wstring wide;
   if (WideFromUtf8(folder, wide)) _wputenv_s(L"LOCALAPPDATA", wide.c_str());
+}
+
+// %LOCALAPPDATA% is the user's own; there is no second place of the same kind.
+std::vector<std::string> FallbackStateFolders() {
+  return {};
+}
+
+int MakePrivateFolder(const std::string& folder) {
+  return CreateFolders(folder);
 }
 
 bool IsDiskFull(int host_error) {
