@@ -1,20 +1,13 @@
 // Whole files through a temporary file of the program's own beside their name.
 #include "host/system/file_publishing.h"
 
-#include <errno.h>
-
 #include "host/system/file_system.h"
 
 namespace file_publishing {
 namespace {
 
-int WriteAll(file_system::Handle handle, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    size_t count = 0;
-    if (int error = file_system::WriteSome(handle, bytes, count)) return error;
-    if (count == 0) return ENOSPC;
-    bytes = bytes.subspan(count);
-  }
+int WriteAndFlush(file_system::Handle handle, std::span<const uint8_t> bytes) {
+  if (int error = file_system::WriteAll(handle, bytes)) return error;
   return file_system::Flush(handle);
 }
 
@@ -31,7 +24,7 @@ int WriteWhole(const std::string& path, std::span<const uint8_t> bytes, Placing 
   if (int error = file_system::CreateTemporaryBeside(path, nullptr, handle, temporary)) {
     return error;
   }
-  int error = WriteAll(handle, bytes);
+  int error = WriteAndFlush(handle, bytes);
   const int closed = file_system::Close(handle);
   if (error == 0) error = closed;
   if (error == 0) error = Place(temporary, path, placing);
