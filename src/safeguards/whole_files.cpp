@@ -2,6 +2,8 @@
 // goes through a temporary file beside the target, flushed before it replaces the target.
 #include "safeguards/whole_files.h"
 
+#include <algorithm>
+
 #include "host/system/file_system.h"
 
 namespace whole_files {
@@ -12,7 +14,12 @@ bool Fail(int host_error, std::string& error) {
   return false;
 }
 
-bool ReadAll(file_system::Handle handle, std::vector<uint8_t>& bytes, std::string& error) {
+// Reads until the end of the file or until it holds more than max_size bytes. The buffer starts at
+// the size the file's status gave (one byte more, to see the end) and grows only for a file that
+// grows while it is read, so a small file costs only its own size.
+bool ReadAll(file_system::Handle handle, size_t expected_size, size_t max_size,
+             std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.resize(std::min(expected_size, max_size) + 1);
   size_t filled = 0;
   for (;;) {
     size_t count = 0;
@@ -21,7 +28,8 @@ bool ReadAll(file_system::Handle handle, std::vector<uint8_t>& bytes, std::strin
     }
     if (count == 0) break;
     filled += count;
-    if (filled == bytes.size()) break;
+    if (filled > max_size) break;
+    if (filled == bytes.size()) bytes.resize(std::min(bytes.size() * 2, max_size + 1));
   }
   bytes.resize(filled);
   return true;
@@ -66,9 +74,7 @@ bool Read(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
   }
   file_system::Handle handle = file_system::kNoFile;
   if (int failure = file_system::OpenForReading(path, handle)) return Fail(failure, error);
-  // One byte more than allowed tells a file that grew since its status was read.
-  bytes.assign(max_size + 1, 0);
-  const bool read = ReadAll(handle, bytes, error);
+  const bool read = ReadAll(handle, static_cast<size_t>(status.size), max_size, bytes, error);
   file_system::Close(handle);
   if (read && bytes.size() > max_size) {
     error = "too long";
