@@ -192,4 +192,30 @@ TEST_F(CommandLine, ADisplayThatDoesNotAnswerGivesOneLineOfOurOwn) {
   EXPECT_EQ(Lines(result.err), 1u) << result.err;
 }
 
+// The commands that open no window load no display or sound library: the dynamic loader names
+// every library it loads (LD_DEBUG), and only the editor, which wants a window, loads SDL.
+TEST_F(CommandLine, OnlyTheEditorLoadsSdl) {
+  struct LoadCase {
+    std::vector<std::string> arguments;
+    bool loads_sdl;
+  };
+  const LoadCase cases[] = {
+      {{"--version"}, false},
+      {{"render", "good.rds", "picture.png"}, false},
+      {{"thumbnail", "good.rds", "thumb.png", "64"}, false},
+      {{"export", "good.rds", "map.png"}, false},
+      {{}, true},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "the editor" : c.arguments.front());
+    const Result result = Run(c.arguments, {{"LD_DEBUG", "files"}});
+    EXPECT_EQ(result.err.find("file=libSDL2") != std::string::npos, c.loads_sdl) << result.err;
+    if (!c.loads_sdl) {
+      for (const char* library : {"file=libX11", "file=libpulse", "file=libasound"}) {
+        EXPECT_EQ(result.err.find(library), std::string::npos) << library;
+      }
+    }
+  }
+}
+
 }  // namespace

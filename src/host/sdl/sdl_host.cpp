@@ -3,8 +3,6 @@
 // window's own keys (F11 and Alt+Enter for fullscreen, Ctrl+F5 for a screenshot), and the clocks.
 #include "host/sdl/sdl_host.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -28,6 +26,7 @@
 #include "host/sdl/sdl_host_keys.h"
 #include "host/sdl/sdl_host_presenter_choice.h"
 #include "host/sdl/sdl_host_session_end.h"
+#include "host/sdl/sdl_library.h"
 #include "host/system/clocks.h"
 #include "host/system/screenshot_name.h"
 
@@ -382,6 +381,10 @@ bool PickDesktopDriver() {
 }  // namespace
 
 std::unique_ptr<Host> OpenSdlHost(std::string& error) {
+  if (!sdl_library::Load(error)) {
+    error = "cannot load SDL: " + error;
+    return nullptr;
+  }
   if (!PickDesktopDriver()) {
     error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;

@@ -1,8 +1,9 @@
 // The wait of the SDL host: on X11 a poll() on the display's connection, elsewhere SDL's own wait.
 #include "host/sdl/sdl_host_event_wait.h"
 
-#include <SDL.h>
 #include <SDL_syswm.h>
+
+#include "host/sdl/sdl_library.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <poll.h>

@@ -1,10 +1,10 @@
 // The mapping of SDL's scan codes and key codes to our keys, and of its modifier state.
 #include "host/sdl/sdl_host_keys.h"
 
-#include <SDL.h>
-
 #include <array>
 #include <utility>
+
+#include "host/sdl/sdl_library.h"
 
 namespace sdl_host {
 namespace {

@@ -3,7 +3,6 @@
 // the window-surface way, which also redraws only the rows that changed.
 #include "host/sdl/sdl_host_presenter_choice.h"
 
-#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <array>
@@ -14,6 +13,7 @@
 
 #include "host/sdl/sdl_host_renderer_presenter.h"
 #include "host/sdl/sdl_host_surface_presenter.h"
+#include "host/sdl/sdl_library.h"
 
 namespace sdl_host {
 namespace {

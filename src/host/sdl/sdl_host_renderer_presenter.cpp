@@ -1,9 +1,8 @@
 // The two-step scaling of frames into the SDL window through SDL's renderer.
 #include "host/sdl/sdl_host_renderer_presenter.h"
 
-#include <SDL.h>
-
 #include "host/frame/cursor_overlay.h"
+#include "host/sdl/sdl_library.h"
 
 namespace sdl_host {
 namespace {

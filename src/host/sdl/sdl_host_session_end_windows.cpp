@@ -5,11 +5,11 @@
 // has answered, so the run cannot wait for its next look at the events.
 #include "host/sdl/sdl_host_session_end.h"
 
-#include <SDL.h>
 #include <SDL_syswm.h>
 #include <windows.h>
 
 #include "host/sdl/sdl_host_end_signals.h"
+#include "host/sdl/sdl_library.h"
 
 namespace sdl_host {
 namespace {

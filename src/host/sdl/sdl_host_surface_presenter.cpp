@@ -2,9 +2,9 @@
 // rows painted by the CPU where frame rows changed.
 #include "host/sdl/sdl_host_surface_presenter.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+
+#include "host/sdl/sdl_library.h"
 
 namespace sdl_host {
 namespace {
