@@ -2,6 +2,7 @@
 // export then import gives back every interior height, the OBJ mesh has the renderer's triangles,
 // and bad inputs give one clear error and leave nothing behind.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_program.h"
@@ -107,6 +109,25 @@ Rgb RgbOf(const CapturedFrame& frame) {
   return rgb;
 }
 
+// A PNG file's pixels as RGB, through libpng, whatever the file's own format.
+Rgb DecodedRgb(const std::vector<uint8_t>& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+  image.format = PNG_FORMAT_RGB;
+  Rgb rgb{static_cast<int>(image.width), static_cast<int>(image.height),
+          std::vector<uint8_t>(PNG_IMAGE_SIZE(image))};
+  if (!png_image_finish_read(&image, nullptr, rgb.pixels.data(), 0, nullptr)) return {};
+  return rgb;
+}
+
+// The bit depth and colour type of the header, which follows the 8-byte signature and the chunk's
+// length, name and width and height.
+std::pair<int, int> DepthAndColourType(const std::vector<uint8_t>& file) {
+  if (file.size() < 26) return {0, 0};
+  return {file[24], file[25]};
+}
+
 TEST(HeadlessRender, GivesTheProgramsFrameForTheSameReliefAndView) {
   ScratchDirectory scratch;
   const Relief relief = SampleRelief();
@@ -146,10 +167,13 @@ TEST(HeadlessRender, GivesTheProgramsFrameForTheSameReliefAndView) {
     arguments.insert(arguments.end(), {"hills.rds", "out.png"});
     const CommandOutcome outcome = RunCommand(arguments);
     ASSERT_EQ(outcome.exit_code, 0) << outcome.error;
-    const Rgb& expected = frames[c.frame];
-    const std::vector<uint8_t> encoded =
-        png_images::EncodeRgb(expected.width, expected.height, expected.pixels);
-    EXPECT_EQ(ReadBytes("out.png"), encoded) << "the picture differs from the program's frame";
+    const std::vector<uint8_t> file = ReadBytes("out.png");
+    EXPECT_TRUE(DecodedRgb(file) == frames[c.frame]) << "the picture differs from the frame";
+    // A palette PNG; the Edit screen's 16 colours at 4 bits a pixel.
+    EXPECT_EQ(DepthAndColourType(file).second, PNG_COLOR_TYPE_PALETTE);
+    if (c.frame == 0) {
+      EXPECT_EQ(DepthAndColourType(file).first, 4);
+    }
   }
 }
 

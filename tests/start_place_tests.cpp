@@ -109,13 +109,11 @@ TEST(StartPlace, AReliefNamedOnTheCommandLineOpensStraightInTheEditor) {
   EXPECT_EQ(HashOf(first.pixels), 0x426c8277fb790e77ull)
       << "the first frame is not the relief in the editor";
   const Picture drawn = DrawReliefPicture(relief, ReliefView{});
-  std::vector<uint8_t> rgb;
-  for (uint8_t index : first.pixels) {
-    const uint32_t argb = first.palette[index];
-    rgb.insert(rgb.end(), {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                           static_cast<uint8_t>(argb)});
-  }
-  EXPECT_EQ(rgb, drawn.rgb) << "the first frame is not the program's picture of the relief";
+  std::vector<uint32_t> shown;
+  for (uint8_t index : first.pixels) shown.push_back(first.palette[index] & 0xFFFFFF);
+  std::vector<uint32_t> pictured;
+  for (uint8_t index : drawn.indices) pictured.push_back(drawn.palette[index] & 0xFFFFFF);
+  EXPECT_EQ(shown, pictured) << "the first frame is not the program's picture of the relief";
 }
 
 TEST(StartPlace, AnUnloadableReliefGivesTheUsualMessageOverTheFlatRelief) {

@@ -6,14 +6,6 @@
 #include <cmath>
 #include <cstddef>
 
-namespace {
-
-struct Share {
-  int from = 0;
-  double weight = 0;
-};
-
-// For each new index along an axis, the old indices it covers and their weights (summing to 1).
 std::vector<std::vector<Share>> SharesAlong(int old_size, int new_size) {
   std::vector<std::vector<Share>> shares(static_cast<size_t>(new_size));
   const double step = static_cast<double>(old_size) / new_size;
@@ -28,8 +20,6 @@ std::vector<std::vector<Share>> SharesAlong(int old_size, int new_size) {
   }
   return shares;
 }
-
-}  // namespace
 
 Samples AreaAverage(const Samples& source, int width, int height) {
   const auto columns = SharesAlong(source.width, width);

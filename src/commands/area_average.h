@@ -13,3 +13,13 @@ struct Samples {
 };
 
 Samples AreaAverage(const Samples& source, int width, int height);
+
+// One old index under a new one along an axis, with the share of the new one it gives.
+struct Share {
+  int from = 0;
+  double weight = 0;
+};
+
+// For each new index along an axis, the old indices it covers and their weights (summing to 1), in
+// the order AreaAverage adds them.
+std::vector<std::vector<Share>> SharesAlong(int old_size, int new_size);

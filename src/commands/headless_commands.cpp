@@ -14,6 +14,7 @@
 #include "commands/heightmap.h"
 #include "commands/relief_mesh.h"
 #include "commands/relief_picture.h"
+#include "commands/thumbnail_picture.h"
 #include "host/frame/png_images.h"
 #include "safeguards/whole_files.h"
 #include "state/relief.h"
@@ -23,6 +24,12 @@ namespace {
 constexpr size_t kLargestPngFile = 64 << 20;
 constexpr std::string_view kLowestKey = "Height lowest";
 constexpr std::string_view kHighestKey = "Height highest";
+// No row filters and zlib's run-length strategy, chosen by bench/png_encoding_bench.cpp: on the
+// Edit screen both the smallest and the fastest of the choices measured (27.2 KB in 1.35 ms,
+// against 29.3 KB in 7.2 ms at level 6 and 28.6 KB in 36 ms at level 9), on the View screen in
+// triangles the fastest (3.0 ms for 38.2 KB, level 6 10.4 ms for 33.8 KB). Row filters made
+// every choice slower, and larger but for the View screen's run lengths.
+constexpr png_images::Compression kPictureCompression{false, 1, true};
 
 struct Failure {
   std::string message;
@@ -56,20 +63,14 @@ void WriteOutput(const std::string& path, std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> EncodePicture(const Picture& picture) {
-  return png_images::EncodeRgb(picture.width, picture.height, picture.rgb);
+  return png_images::EncodeIndexed(
+      {picture.width, picture.height, picture.indices, picture.palette}, kPictureCompression);
 }
 
-// The picture area-averaged to `size` pixels wide, keeping its 4:3 shape.
-Picture Shrunk(const Picture& picture, int size) {
-  Samples samples{picture.width, picture.height, 3,
-                  std::vector<double>(picture.rgb.begin(), picture.rgb.end())};
+// The picture area-averaged to `size` pixels wide, keeping its 4:3 shape, as a PNG.
+std::vector<uint8_t> EncodeShrunk(const Picture& picture, int size) {
   const int height = std::max(1, size * picture.height / picture.width);
-  const Samples small = AreaAverage(samples, size, height);
-  Picture result{size, height, {}};
-  for (double value : small.values) {
-    result.rgb.push_back(static_cast<uint8_t>(std::clamp(value + 0.5, 0.0, 255.0)));
-  }
-  return result;
+  return png_images::EncodeRgb(size, height, ThumbnailRgb(picture, size, height));
 }
 
 std::vector<uint8_t> ExportHeightmap(const Relief& relief) {
@@ -133,7 +134,7 @@ void Run(const Command& command) {
       view.view_screen = true;
       view.triangles = true;
       const Picture picture = DrawReliefPicture(ReadRelief(command.input), view);
-      WriteOutput(command.output, EncodePicture(Shrunk(picture, command.thumbnail_size)));
+      WriteOutput(command.output, EncodeShrunk(picture, command.thumbnail_size));
       break;
     }
     case CommandKind::Export: {

@@ -43,5 +43,5 @@ Picture DrawReliefPicture(const Relief& relief, const ReliefView& view) {
     throw;
   }
   pc::PowerOff();
-  return {host.Width(), host.Height(), host.Rgb()};
+  return {host.Width(), host.Height(), host.Indices(), host.Colours()};
 }

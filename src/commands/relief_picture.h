@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/host.h"
 #include "state/relief.h"
 
 struct ReliefView {
@@ -18,10 +19,12 @@ struct ReliefView {
   std::optional<int16_t> origin_y;
 };
 
+// The screen as the program left it: its colour indices and the palette they name.
 struct Picture {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgb;  // three bytes a pixel, row by row
+  std::vector<uint8_t> indices;  // one a pixel, row by row
+  Palette palette{};
 };
 
 Picture DrawReliefPicture(const Relief& relief, const ReliefView& view);

@@ -5,8 +5,13 @@
 
 #include <png.h>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace png_images {
 namespace {
@@ -40,7 +45,8 @@ void KeepError(png_structp png, png_const_charp message) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-// What one encoding gives libpng: the header, the rows (row_bytes each) and the text chunks.
+// What one encoding gives libpng: the header, the rows (row_bytes each), the palette of an
+// indexed picture, and how to compress (libpng's own choice unless given).
 struct Layout {
   int width = 0;
   int height = 0;
@@ -48,7 +54,16 @@ struct Layout {
   int colour_type = PNG_COLOR_TYPE_RGB;
   const uint8_t* rows = nullptr;
   size_t row_bytes = 0;
+  std::vector<png_color> palette;
+  std::optional<Compression> compression;
 };
+
+void SetCompression(png_structp png, const Compression& compression) {
+  png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                 compression.filter_rows ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
+  png_set_compression_level(png, compression.level);
+  png_set_compression_strategy(png, compression.run_lengths ? Z_RLE : Z_DEFAULT_STRATEGY);
+}
 
 // Every libpng call of an encoding that may jump back here; false when one did.
 bool WriteWithLibpng(png_structp png, png_infop info, const Layout& layout,
@@ -58,6 +73,10 @@ bool WriteWithLibpng(png_structp png, png_infop info, const Layout& layout,
   png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width),
                static_cast<png_uint_32>(layout.height), layout.bit_depth, layout.colour_type,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!layout.palette.empty()) {
+    png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+  }
+  if (layout.compression) SetCompression(png, *layout.compression);
   if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
   png_write_info(png, info);
   for (int y = 0; y < layout.height; ++y) {
@@ -128,11 +147,59 @@ bool ReadWithLibpng(png_structp png, png_infop info, Source& source, Rows& rows,
   return true;
 }
 
+// The fewest bits a pixel that tell this many colours apart.
+int BitsFor(size_t colours) {
+  int bits = 1;
+  while ((size_t{1} << bits) < colours) bits *= 2;
+  return bits;
+}
+
+// The picture's rows with its indices renumbered by `dense`, packed `bits` to a pixel, the first
+// pixel in the highest bits of its byte.
+std::vector<uint8_t> PackedRows(const IndexedImage& image, const std::array<uint8_t, 256>& dense,
+                                int bits, size_t row_bytes) {
+  std::vector<uint8_t> rows(row_bytes * static_cast<size_t>(image.height), 0);
+  const int per_byte = 8 / bits;
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* in =
+        image.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
+    uint8_t* out = rows.data() + static_cast<size_t>(y) * row_bytes;
+    for (int x = 0; x < image.width; ++x) {
+      const int shift = 8 - bits * (x % per_byte + 1);
+      out[x / per_byte] = static_cast<uint8_t>(out[x / per_byte] | dense[in[x]] << shift);
+    }
+  }
+  return rows;
+}
+
 }  // namespace
 
-std::vector<uint8_t> EncodeRgb(int width, int height, std::span<const uint8_t> rgb) {
-  return Encode({width, height, 8, PNG_COLOR_TYPE_RGB, rgb.data(), static_cast<size_t>(width) * 3},
+std::vector<uint8_t> EncodeIndexed(const IndexedImage& image, const Compression& compression) {
+  // Only the colours the picture uses go in its palette, in the order of their indices.
+  std::array<bool, 256> used{};
+  for (uint8_t index : image.indices) used[index] = true;
+  std::array<uint8_t, 256> dense{};
+  std::vector<png_color> palette;
+  for (size_t index = 0; index < used.size(); ++index) {
+    if (!used[index]) continue;
+    dense[index] = static_cast<uint8_t>(palette.size());
+    const uint32_t argb = image.palette[index];
+    palette.push_back({static_cast<png_byte>(argb >> 16), static_cast<png_byte>(argb >> 8),
+                       static_cast<png_byte>(argb)});
+  }
+  if (palette.empty()) palette.push_back({0, 0, 0});
+  const int bits = BitsFor(palette.size());
+  const size_t row_bytes = (static_cast<size_t>(image.width) * static_cast<size_t>(bits) + 7) / 8;
+  const std::vector<uint8_t> rows = PackedRows(image, dense, bits, row_bytes);
+  return Encode({image.width, image.height, bits, PNG_COLOR_TYPE_PALETTE, rows.data(), row_bytes,
+                 std::move(palette), compression},
                 {});
+}
+
+std::vector<uint8_t> EncodeRgb(int width, int height, std::span<const uint8_t> rgb) {
+  return Encode(
+      {width, height, 8, PNG_COLOR_TYPE_RGB, rgb.data(), static_cast<size_t>(width) * 3, {}, {}},
+      {});
 }
 
 std::vector<uint8_t> EncodeGrey16(const GreyImage& image) {
@@ -142,8 +209,14 @@ std::vector<uint8_t> EncodeGrey16(const GreyImage& image) {
     rows[2 * i] = static_cast<uint8_t>(image.samples[i] >> 8);
     rows[2 * i + 1] = static_cast<uint8_t>(image.samples[i]);
   }
-  return Encode({image.width, image.height, 16, PNG_COLOR_TYPE_GRAY, rows.data(),
-                 static_cast<size_t>(image.width) * 2},
+  return Encode({image.width,
+                 image.height,
+                 16,
+                 PNG_COLOR_TYPE_GRAY,
+                 rows.data(),
+                 static_cast<size_t>(image.width) * 2,
+                 {},
+                 {}},
                 image.texts);
 }
 

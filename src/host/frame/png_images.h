@@ -1,12 +1,14 @@
-// PNG pictures in memory, through libpng: an 8-bit RGB picture and a 16-bit greyscale one with
-// text chunks are encoded, and any PNG is decoded as 16-bit greyscale with its text chunks. The
-// bytes go to and come from files elsewhere.
+// PNG pictures in memory, through libpng: a picture of colour indices with its palette, an 8-bit
+// RGB picture and a 16-bit greyscale one with text chunks are encoded, and any PNG is decoded as
+// 16-bit greyscale with its text chunks. The bytes go to and come from files elsewhere.
 #pragma once
 
 #include <cstdint>
 #include <span>
+
 #include <string>
 #include <vector>
+#include "host/host.h"
 
 namespace png_images {
 
@@ -22,6 +24,24 @@ struct GreyImage {
   std::vector<TextChunk> texts;
 };
 
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::span<const uint8_t> indices;  // one a pixel, row by row
+  const Palette& palette;
+};
+
+// How an indexed picture's rows are compressed: PNG's row filters tried on each row or none, the
+// zlib level, and zlib's run-length strategy or its default one.
+struct Compression {
+  bool filter_rows = false;
+  int level = 6;
+  bool run_lengths = false;
+};
+
+// A palette PNG holding only the colours the picture uses, at the fewest bits a pixel (1, 2, 4 or
+// 8) that tell them apart.
+std::vector<uint8_t> EncodeIndexed(const IndexedImage& image, const Compression& compression);
 // `rgb` holds width x height pixels of three bytes, row by row.
 std::vector<uint8_t> EncodeRgb(int width, int height, std::span<const uint8_t> rgb);
 std::vector<uint8_t> EncodeGrey16(const GreyImage& image);

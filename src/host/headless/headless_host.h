@@ -1,5 +1,5 @@
 // The host of the commands that run without a window: no input and no mouse, a clock that moves
-// only by the waits, and the last frame shown kept as RGB pixels.
+// only by the waits, and the last frame shown kept as its colour indices and palette.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +16,17 @@ class HeadlessHost final : public Host {
   uint64_t FrameIntervalMicros() override { return 0; }
   bool PointingDevicePresent() override { return false; }
 
-  // The last frame shown: its size, and three bytes a pixel, row by row (empty before any).
+  // The last frame shown: its size, one colour index a pixel, row by row (empty before any), and
+  // the palette the indices name.
   int Width() const { return width_; }
   int Height() const { return height_; }
-  const std::vector<uint8_t>& Rgb() const { return rgb_; }
+  const std::vector<uint8_t>& Indices() const { return indices_; }
+  const Palette& Colours() const { return palette_; }
 
  private:
   uint64_t now_us_ = 0;
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> rgb_;
+  std::vector<uint8_t> indices_;
+  Palette palette_{};
 };

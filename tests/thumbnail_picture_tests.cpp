@@ -1,0 +1,68 @@
+// The thumbnail shrunk one row at a time gives every value that AreaAverage of the whole picture's
+// colours gives, at sizes that divide the picture evenly and at sizes that cut its pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "commands/area_average.h"
+#include "commands/relief_picture.h"
+#include "commands/thumbnail_picture.h"
+#include "state/relief.h"
+
+namespace {
+
+// Hills of many heights, so that every colour band meets its neighbours at many pixels.
+Relief HillyRelief() {
+  Relief relief;
+  for (ReliefPoint& point : relief.points) point.H = NoHeight;
+  for (int row = 2; row < GridSize; ++row) {
+    for (int column = 2; column < GridSize; ++column) {
+      relief(row, column).H =
+          static_cast<int16_t>((row * 7 + column * 3) % 50 + (row % 9 == 0 ? 60 : 0));
+    }
+  }
+  return relief;
+}
+
+std::vector<uint8_t> ByAreaAverage(const Picture& picture, int width, int height) {
+  Samples samples{picture.width, picture.height, 3, {}};
+  for (uint8_t index : picture.indices) {
+    const uint32_t argb = picture.palette[index];
+    samples.values.insert(samples.values.end(), {static_cast<double>((argb >> 16) & 0xFF),
+                                                 static_cast<double>((argb >> 8) & 0xFF),
+                                                 static_cast<double>(argb & 0xFF)});
+  }
+  std::vector<uint8_t> rgb;
+  for (double value : AreaAverage(samples, width, height).values) {
+    rgb.push_back(static_cast<uint8_t>(std::clamp(value + 0.5, 0.0, 255.0)));
+  }
+  return rgb;
+}
+
+struct ThumbnailCase {
+  bool view_screen;
+  int width;
+  int height;
+};
+
+class Thumbnail : public testing::TestWithParam<ThumbnailCase> {};
+
+TEST_P(Thumbnail, GivesTheValuesOfAreaAverageOfTheWholePicture) {
+  const ThumbnailCase& c = GetParam();
+  ReliefView view;
+  view.view_screen = c.view_screen;
+  view.triangles = true;
+  const Picture picture = DrawReliefPicture(HillyRelief(), view);
+  EXPECT_TRUE(ThumbnailRgb(picture, c.width, c.height) ==
+              ByAreaAverage(picture, c.width, c.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Thumbnail,
+                         testing::Values(ThumbnailCase{true, 256, 192},
+                                         ThumbnailCase{true, 100, 75}, ThumbnailCase{true, 37, 27},
+                                         ThumbnailCase{false, 128, 96}, ThumbnailCase{false, 1, 1},
+                                         ThumbnailCase{false, 640, 480}));
+
+}  // namespace
