@@ -1,12 +1,13 @@
 // The report at the end of `make bench`: a table of the benchmark medians, then each performance
 // target with PASS or FAIL. It is a report, not a gate: it exits 0 whatever the numbers say.
 //
-//   vrchovar_bench_report RESULTS_JSON [IDLE_CPU_FILE [WINDOW_FILE]]
+//   vrchovar_bench_report RESULTS_JSON [IDLE_CPU_FILE [WINDOW_FILE [COMMANDS_FILE]]]
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -30,6 +31,11 @@ constexpr double kExecToFirstFrameMicros = 50'000;
 constexpr double kResidentMegabytes = 25;
 constexpr double kPresentFloorRatio = 4;
 constexpr double kPresent4kMicros = 1500;
+constexpr double kStartOverFloor = 1.5;
+constexpr double kRenderMicros = 10'000;
+constexpr double kImportMicros = 12'000;
+constexpr double kCommandMegabytes = 16;
+constexpr double kThumbnailBatchMicros = 2'000'000;
 
 const char* const kSizes[] = {"640x480", "1024x768"};
 const char* const kModes[] = {"wireframe", "polygons"};
@@ -267,6 +273,61 @@ void CheckWindow(Report& report, const std::string& window_path) {
   }
 }
 
+std::string FormatMegabytes(double megabytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", megabytes);
+  return text;
+}
+
+// The command line's whole processes (scripts/measure-commands): each figure, then the targets.
+void CheckCommands(Report& report, const std::string& commands_path) {
+  std::ifstream in(commands_path);
+  const auto listed = ReadFigures(in);
+  if (listed.empty()) report.Missing("the command line's figures");
+  for (const auto& [name, value] : listed) {
+    const bool megabytes = name.ends_with("/memory_MB");
+    std::cout << "  ....  " << name << ": "
+              << (megabytes ? FormatMegabytes(value) : FormatTime(value)) << "\n";
+  }
+  const std::map<std::string, double> figures(listed.begin(), listed.end());
+  auto figure = [&](const std::string& name) -> std::optional<double> {
+    const auto found = figures.find(name);
+    if (found == figures.end()) return std::nullopt;
+    return found->second;
+  };
+  if (auto start = figure("start/wall"), floor = figure("start-floor/wall"); start && floor) {
+    report.Line(*start <= kStartOverFloor * *floor,
+                "vrchovar --version: " + FormatTime(*start) + ", " + FormatRatio(*start / *floor) +
+                    " a C program linked to libpng and zlib (" + FormatTime(*floor) +
+                    "); target <= " + FormatRatio(kStartOverFloor));
+  }
+  if (auto render = figure("render/wall")) {
+    report.Line(*render <= kRenderMicros, "render 640x480: " + FormatTime(*render) +
+                                              "; target <= " + FormatTime(kRenderMicros));
+  }
+  if (auto ours = figure("thumbnail/wall"), peer = figure("thumbnail-peer/wall"); ours && peer) {
+    report.Line(*ours <= *peer, "thumbnail 256: " + FormatTime(*ours) +
+                                    ", gdk-pixbuf-thumbnailer " + FormatTime(*peer) +
+                                    "; target <= the peer's");
+  }
+  if (auto import = figure("import/wall")) {
+    report.Line(*import <= kImportMicros, "import 84x84: " + FormatTime(*import) +
+                                              "; target <= " + FormatTime(kImportMicros));
+  }
+  for (const char* command : {"thumbnail", "import"}) {
+    if (auto memory = figure(std::string(command) + "/memory_MB")) {
+      report.Line(*memory <= kCommandMegabytes,
+                  std::string(command) + " resident memory: " + FormatMegabytes(*memory) +
+                      "; target <= " + FormatMegabytes(kCommandMegabytes));
+    }
+  }
+  if (auto batch = figure("thumbnails-500/wall")) {
+    report.Line(*batch <= kThumbnailBatchMicros,
+                "500 thumbnails: " + FormatTime(*batch) +
+                    "; target <= " + FormatTime(kThumbnailBatchMicros));
+  }
+}
+
 std::optional<Json> ReadDocument(const std::string& path) {
   std::ifstream in(path);
   if (!in) return std::nullopt;
@@ -279,7 +340,8 @@ std::optional<Json> ReadDocument(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: vrchovar_bench_report RESULTS_JSON [IDLE_CPU_FILE [WINDOW_FILE]]\n";
+    std::cerr << "usage: vrchovar_bench_report RESULTS_JSON [IDLE_CPU_FILE [WINDOW_FILE "
+                 "[COMMANDS_FILE]]]\n";
     return 2;
   }
   std::optional<Json> document = ReadDocument(argv[1]);
@@ -306,5 +368,6 @@ int main(int argc, char** argv) {
                 "full-frame present 1024x768 into 3840x2160", kPresent4kMicros);
   CheckIdle(report, argc > 2 ? argv[2] : "");
   CheckWindow(report, argc > 3 ? argv[3] : "");
+  CheckCommands(report, argc > 4 ? argv[4] : "");
   return 0;
 }
