@@ -350,10 +350,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   const BenchmarkMedians medians = ReadMedians(*document);
+  const std::string machine = MachineLine(*document);
+  std::cout << machine << "\n";
   PrintMedians(medians);
 
   Report report(medians);
-  std::cout << "\nTargets\n";
+  std::cout << "\nTargets (" << machine << ")\n";
   CheckAgainstPeers(report);
   CheckAgainstPlainRasteriser(report);
   CheckPanned(report);

@@ -22,7 +22,49 @@ bool Failed(const Json& run) {
   return error && error->type == Json::Type::kBool && error->boolean;
 }
 
+// "48 KiB", "1 MiB".
+std::string Size(double bytes) {
+  std::ostringstream text;
+  if (bytes >= 1 << 20) {
+    text << bytes / (1 << 20) << " MiB";
+  } else {
+    text << bytes / (1 << 10) << " KiB";
+  }
+  return text.str();
+}
+
+std::string Caches(const Json& caches) {
+  std::string text;
+  for (const Json& cache : caches.items) {
+    const std::string type = cache.StringAt("type");
+    if (type == "Instruction") continue;
+    const auto level = static_cast<int>(NumberAt(cache, "level"));
+    const auto sharing = static_cast<int>(NumberAt(cache, "num_sharing"));
+    text += ", L" + std::to_string(level) + (type == "Data" ? "d " : " ") +
+            Size(NumberAt(cache, "size")) +
+            (sharing > 1 ? " shared by " + std::to_string(sharing) : " a core");
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string MachineLine(const Json& document) {
+  const Json* context = document.Find("context");
+  if (!context) return "Machine: not recorded";
+  std::ostringstream text;
+  text << "Machine: " << context->StringAt("processor") << ", "
+       << static_cast<int>(NumberAt(*context, "num_cpus")) << " CPUs";
+  if (const Json* caches = context->Find("caches")) text << Caches(*caches);
+  text << "; clock about " << context->StringAt("clock_estimate_ghz")
+       << " GHz (a chain of dependent additions), " << NumberAt(*context, "mhz_per_cpu")
+       << " MHz nominal";
+  if (const Json* load = context->Find("load_avg"); load && !load->items.empty()) {
+    text.precision(1);
+    text << std::fixed << "; load average " << load->items[0].number << " at the start";
+  }
+  return text.str();
+}
 
 std::optional<double> BenchmarkMedians::Find(const std::string& name) const {
   auto found = micros.find(name);

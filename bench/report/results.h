@@ -23,6 +23,10 @@ struct BenchmarkMedians {
 // failed are left out.
 BenchmarkMedians ReadMedians(const Json& document);
 
+// What the run ran on, from the results' context: the processor, its caches, its clock (estimated
+// by the benchmarks and nominal) and the load when the run began.
+std::string MachineLine(const Json& document);
+
 // Lines of "<number> <name>", in the order of the measurement: the idle CPU ("<percent of one
 // core> <screen>") and the real window's figures ("<median> <name>").
 std::vector<std::pair<std::string, double>> ReadFigures(std::istream& in);
