@@ -9,10 +9,12 @@
 #include "commands/command_line.h"
 #include "commands/headless_commands.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_host_display_loss.h"
 #include "host/sdl/sdl_host_end_signals.h"
 #include "host/sdl/sdl_host_streams.h"
 #include "host/system/command_line_arguments.h"
 #include "host/system/file_size_signal.h"
+#include "host/system/file_system.h"
 #include "host/system/standard_error.h"
 #include "host/system/start_place.h"
 #include "host/system/text_output.h"
@@ -29,6 +31,17 @@ void KeepReliefBeforeForcedEnd() {
   recovery::KeepBeforeForcedEnd();
 }
 
+// Runs when the display went away under the run: the relief is kept with no call to the display,
+// and the words say where it went, for the one line that ends the program.
+std::string KeepReliefOfLostDisplay() {
+  const recovery::Kept kept = recovery::KeepQuietlyBeforeEnd();
+  if (!kept.needed) return "the relief had no unsaved changes";
+  if (kept.error != 0) {
+    return "the relief could not be kept anywhere: " + file_system::ErrorText(kept.error);
+  }
+  return "relief kept for recovery in " + TerminalSafe(kept.path);
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vrchovar: %s\n%.*s", TerminalSafe(message).c_str(),
                static_cast<int>(UsageText().size()), UsageText().data());
@@ -37,6 +50,7 @@ int UsageError(const std::string& message) {
 
 int RunEditor(const std::string& argument) {
   sdl_host::WatchEndSignals(KeepReliefBeforeForcedEnd);
+  sdl_host::OnDisplayLoss(KeepReliefOfLostDisplay);
   StartPlace place;
   std::string error;
   if (!argument.empty()) {

@@ -66,6 +66,19 @@ std::set<std::string> FilesIn(const std::filesystem::path& directory) {
   return names;
 }
 
+bool SaveUnderANewName(ProgramWindow& program, const std::string& name) {
+  if (!program.Key("s") ||
+      !Await(program, "the chooser for saving",
+             [](const Screenshot& shot) { return ShowsTheList(shot, true); }) ||
+      !ClickUntil(program, kNovy, "the name entry", ShowsTheNameEntry)) {
+    return false;
+  }
+  for (char letter : name) {
+    if (!program.Key(std::string(1, letter))) return false;
+  }
+  return program.Key("Return");
+}
+
 bool WaitForFile(const std::filesystem::path& path) {
   auto deadline = std::chrono::steady_clock::now() + kOutputTimeout;
   std::error_code error;

@@ -37,6 +37,9 @@ bool AwaitSteady(ProgramWindow& program, const std::string& what,
 bool ClickUntil(ProgramWindow& program, Point pixel, const std::string& what,
                 const std::function<bool(const Screenshot&)>& effect);
 
+// "s", then "Novy" in the chooser, the name typed and Enter.
+bool SaveUnderANewName(ProgramWindow& program, const std::string& name);
+
 std::set<std::string> FilesIn(const std::filesystem::path& directory);
 // Waits until the file exists; false when it did not come within the output timeout.
 bool WaitForFile(const std::filesystem::path& path);

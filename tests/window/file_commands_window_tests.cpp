@@ -22,20 +22,6 @@ using namespace chooser_screen;
 constexpr Point kZpet{620, 350};
 const std::string kName = "hory1";
 
-// "s", then "Novy" in the chooser, the name typed and Enter.
-bool SaveUnderANewName(ProgramWindow& program) {
-  if (!program.Key("s") ||
-      !Await(program, "the chooser for saving",
-             [](const Screenshot& shot) { return ShowsTheList(shot, true); }) ||
-      !ClickUntil(program, kNovy, "the name entry", ShowsTheNameEntry)) {
-    return false;
-  }
-  for (char letter : kName) {
-    if (!program.Key(std::string(1, letter))) return false;
-  }
-  return program.Key("Return");
-}
-
 using WindowFiles = WindowTest;
 
 TEST_F(WindowFiles, ASavedReliefLoadsBackToTheSamePicture) {
@@ -59,7 +45,7 @@ TEST_F(WindowFiles, ASavedReliefLoadsBackToTheSamePicture) {
       *program, "a new landscape", [&](const Screenshot& shot) { return !(shot == flat); },
       before));
 
-  ASSERT_TRUE(SaveUnderANewName(*program));
+  ASSERT_TRUE(SaveUnderANewName(*program, kName));
   const std::filesystem::path saved = directory / (kName + ".rds");
   ASSERT_TRUE(WaitForFile(saved)) << saved.filename() << " was not written";
   EXPECT_EQ(std::filesystem::file_size(saved), 11'616u);
@@ -109,7 +95,7 @@ TEST_P(WindowFailedSave, ShowsItsMessageAndTheProgramGoesOn) {
   // A folder in the place of the file: the save must fail.
   std::filesystem::create_directory(program->WorkingDirectory() / (kName + ".rds"));
   ASSERT_TRUE(program->Key("space"));
-  ASSERT_TRUE(SaveUnderANewName(*program));
+  ASSERT_TRUE(SaveUnderANewName(*program, kName));
   ASSERT_TRUE(program->PointAt(kSpot, kEditScreen));
   ASSERT_TRUE(Await(*program, "the message of the failed save", ShowsTheSaveFailure));
   ASSERT_TRUE(program->Key("space"));

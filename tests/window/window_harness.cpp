@@ -172,6 +172,10 @@ ProgramWindow::~ProgramWindow() {
   process_.reset();
 }
 
+std::string ProgramWindow::ErrorOutput() const {
+  return ReadText(error_path_);
+}
+
 void ProgramWindow::ReportFailure() {
   if (window_ != 0 && process_ && process_->Running()) Capture();
   if (last_picture_) SavePictureOfFailure(*last_picture_, "last");

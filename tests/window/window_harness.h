@@ -67,6 +67,10 @@ class ProgramWindow {
   pid_t ProcessId() const { return process_ ? process_->Pid() : -1; }
   const std::string& Error() const { return error_; }
   const std::filesystem::path& WorkingDirectory() const { return working_directory_; }
+  // The program's window, once WaitForWindow found it.
+  unsigned long WindowId() const { return window_; }
+  // What the program has written to its standard error so far.
+  std::string ErrorOutput() const;
 
   // Waits until the program's window is mapped and shows a picture (something not black), gives
   // it the keyboard focus and lets the focus settle.

@@ -124,6 +124,17 @@ XServer::~XServer() {
   if (!log_path_.empty()) std::remove(log_path_.c_str());
 }
 
+void XServer::DestroyWindow(unsigned long window) {
+  XDestroyWindow(connection_, window);
+  XSync(connection_, False);
+}
+
+void XServer::Kill() {
+  if (connection_ != nullptr) XCloseDisplay(connection_);
+  connection_ = nullptr;
+  process_->Kill();
+}
+
 bool XServer::RunTool(const std::vector<std::string>& argv, std::string& error) const {
   ToolResult result = ::RunTool(argv, {{"DISPLAY", display_name_}}, kToolTimeout);
   if (result.Succeeded()) return true;

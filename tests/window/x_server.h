@@ -32,6 +32,11 @@ class XServer {
   // Stops the server as a hung display would be (SIGSTOP), or lets it go on (SIGCONT). Nothing
   // may be asked of the server while it is stopped, our own connection included.
   void Signal(int signal_number) { process_->Signal(signal_number); }
+  // Destroys a window of another client through our connection, as any client may.
+  void DestroyWindow(unsigned long window);
+  // Ends the server at once, as a crash does; our own connection is closed first, so that its
+  // loss does not end the test.
+  void Kill();
 
   // The window that has the keyboard focus now (0 for none or the root).
   unsigned long FocusedWindow() const;

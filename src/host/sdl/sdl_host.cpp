@@ -21,6 +21,7 @@
 #include "host/input/key_text_filter.h"
 #include "host/input/pointer_buttons.h"
 #include "host/input/utf8.h"
+#include "host/sdl/sdl_host_display_loss.h"
 #include "host/sdl/sdl_host_end_signals.h"
 #include "host/sdl/sdl_host_event_wait.h"
 #include "host/sdl/sdl_host_keys.h"
@@ -178,6 +179,7 @@ uint64_t SdlHost::FrameIntervalMicros() {
 }
 
 void SdlHost::Handle(const SDL_Event& event, HostInput& input) {
+  sdl_host::NoteDisplayEvent(event);
   switch (event.type) {
     case SDL_QUIT:
       input.QuitRequested(0);
@@ -428,6 +430,7 @@ std::unique_ptr<Host> OpenSdlHost(std::string& error) {
   const display_area::Size minimum = display_area::MinimumWindowSize(desktop.width, desktop.height);
   SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
   sdl_host::WatchSessionEnd(window);
+  sdl_host::WatchDisplayLoss(window);
   SDL_ShowWindow(window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableScreenSaver();

@@ -19,6 +19,7 @@
   X(SDL_DestroyTexture)           \
   X(SDL_DestroyWindow)            \
   X(SDL_EnableScreenSaver)        \
+  X(SDL_EventState)               \
   X(SDL_FillRect)                 \
   X(SDL_GL_GetProcAddress)        \
   X(SDL_GetCurrentDisplayMode)    \
@@ -102,6 +103,7 @@ const Functions& Loaded();
 #define SDL_DestroyTexture sdl_library::Loaded().SDL_DestroyTexture
 #define SDL_DestroyWindow sdl_library::Loaded().SDL_DestroyWindow
 #define SDL_EnableScreenSaver sdl_library::Loaded().SDL_EnableScreenSaver
+#define SDL_EventState sdl_library::Loaded().SDL_EventState
 #define SDL_FillRect sdl_library::Loaded().SDL_FillRect
 #define SDL_GL_GetProcAddress sdl_library::Loaded().SDL_GL_GetProcAddress
 #define SDL_GetCurrentDisplayMode sdl_library::Loaded().SDL_GetCurrentDisplayMode
