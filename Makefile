@@ -63,6 +63,14 @@ windows-test:
 	cmake --build --preset windows-test -j $(JOBS)
 	ctest --preset windows-test -j $(JOBS)
 
+# Every download in build/dist/ (README, "Downloads"): the Debian package, the Windows zip and
+# installer, the page's zip, the sources and SHA256SUMS. scripts/check-dist-reproducible builds it
+# twice and compares.
+dist:
+	@scripts/install-deps run web windows dist
+	scripts/build-windows-deps
+	JOBS=$(JOBS) scripts/dist
+
 bench:
 	@scripts/install-deps run bench
 	cmake --preset bench
