@@ -95,6 +95,17 @@ TEST(KeyboardTable, LetsAltBeatCtrlAndCtrlBeatShift) {
   });
 }
 
+// The port's undo and redo keys: Ctrl+Z types 26, and both redo keys type Ctrl+Y's 25.
+TEST(KeyboardTable, GivesCtrlShiftZTheRedoKeystrokeOfCtrlY) {
+  ExpectKeystrokes({
+      {"Ctrl+Z", Key::Z, "ctrl", Keystroke{26, 44}},
+      {"Ctrl+Y", Key::Y, "ctrl", Keystroke{25, 21}},
+      {"Ctrl+Shift+Z", Key::Z, "ctrl shift", Keystroke{25, 21}},
+      {"CapsLock Ctrl+Shift+Z", Key::Z, "caps ctrl shift", Keystroke{25, 21}},
+      {"Ctrl+Alt+Shift+Z stays Alt+Z", Key::Z, "ctrl alt shift", Extended(44)},
+  });
+}
+
 TEST(KeyboardTable, LetsCapsLockSwapShiftForLettersOnly) {
   ExpectKeystrokes({
       {"CapsLock a", Key::A, "caps", Keystroke{'A', 30}},

@@ -189,6 +189,30 @@ INSTANTIATE_TEST_SUITE_P(
                                host.Text("ab").Key(Key::Enter).Wait(kSettleMs).Key(Key::Escape);
                              },
                              {}},
+                      // Undo and redo are the port's additions: the heights tell whether the
+                      // relief differs from what was saved.
+                      Ending{"UndonePastTheLastSave",
+                             {},
+                             [](ScriptedHost& host, Images& images) {
+                               Edit(host);
+                               OpenSaveDialog(host);
+                               Click(host, kNew);
+                               host.Text("ab").Key(Key::Enter).Wait(kSettleMs);
+                               host.Key(Key::Z, {.ctrl = true}).Wait(300);
+                               Record(host, images, "undone").Key(Key::Escape);
+                             },
+                             {{"quit.rds", "undone"}}},
+                      Ending{"UndoneBackToTheSavedRelief",
+                             {},
+                             [](ScriptedHost& host, Images&) {
+                               Edit(host);
+                               OpenSaveDialog(host);
+                               Click(host, kNew);
+                               host.Text("ab").Key(Key::Enter).Wait(kSettleMs);
+                               Edit(host).Key(Key::Z, {.ctrl = true}).Wait(300);
+                               host.Key(Key::Escape);
+                             },
+                             {}},
                       Ending{"UnchangedRelief",
                              {},
                              [](ScriptedHost& host, Images&) {

@@ -21,6 +21,7 @@
 #include "safeguards/terminal_text.h"
 #include "state/globals.h"
 #include "state/relief.h"
+#include "state/relief_history.h"
 #include "tools/file_chooser.h"
 
 namespace {
@@ -88,7 +89,9 @@ void LoadChosenRelief() {
     if (failure) {
       ReportFailure("Soubor nelze nacist", "load", *failure);
     } else if (!KeepOrTell("before-load")) {
+      const Relief before = TheRelief;
       DecodeRelief(image, TheRelief);
+      RecordChange(before);  // the port's undo history: a load is one step
       recovery::MarkSafe();
     }
   }

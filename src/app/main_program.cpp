@@ -23,11 +23,17 @@
 #include "safeguards/recovery.h"
 #include "state/globals.h"
 #include "state/relief.h"
+#include "state/relief_history.h"
 #include "tools/relief_rotation.h"
 #include "tools/terrain_generator.h"
 #include "tools/vertex_drag.h"
 
 namespace {
+
+// The port's undo and redo keys, outside the original's key table: Ctrl+Z and Ctrl+Y type these
+// characters, which the original ignored.
+constexpr uint8_t kUndoCharacter = 26;
+constexpr uint8_t kRedoCharacter = 25;
 
 // The banner, the key list and the prompt, one line each, after whatever the console showed.
 void ShowStartupScreen() {
@@ -101,9 +107,24 @@ void ZoomOut() {
 }
 
 void Rotate(char direction) {
+  const Relief before = TheRelief;
   RotateRelief(TheRelief, direction);
+  RecordChange(before);  // the port's undo history
   RedrawPending = true;
   LastKey = 0;
+}
+
+void Generate() {
+  const Relief before = TheRelief;
+  GenerateRelief(TheRelief);
+  RecordChange(before);  // the port's undo history
+  RedrawPending = true;
+}
+
+// The port's addition: with nothing to undo or redo nothing is drawn.
+void TestUndoKeys() {
+  if (LastKey == kUndoCharacter && UndoChange()) RedrawPending = true;
+  if (LastKey == kRedoCharacter && RedoChange()) RedrawPending = true;
 }
 
 // Every matching row acts, top to bottom; only "K", "M", "H" and "P" among the capitals.
@@ -137,10 +158,8 @@ void TestKeys() {
     PolygonMode = !PolygonMode;
     RedrawPending = true;
   }
-  if (LastKey == 'r') {
-    GenerateRelief(TheRelief);
-    RedrawPending = true;
-  }
+  if (LastKey == 'r') Generate();
+  TestUndoKeys();
 }
 
 // Only the last character read survives. An extended key gives 0 and then its second code, so it
@@ -193,6 +212,7 @@ int RunVrchovar(Host& host, const std::string& relief_to_open) {
   int exit_code = 0;
   try {
     ResetProgramState();
+    ClearHistory();
     ResetMouseUnit();
     RunProgram(relief_to_open);
   } catch (const ProgramHalt& halt) {

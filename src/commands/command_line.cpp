@@ -24,7 +24,10 @@ constexpr std::string_view kUsage =
     "unless asked otherwise); export writes the interior as a 16-bit greyscale heightmap with its\n"
     "height range in the PNG's text, or as an OBJ triangle mesh; import makes a relief from any\n"
     "PNG, its black at LOW and white at HIGH (the range the PNG names, else 0,119); thumbnail\n"
-    "draws a preview SIZE pixels wide. The commands need no display.\n";
+    "draws a preview SIZE pixels wide. The commands need no display.\n"
+    "\n"
+    "In the editor, besides the keys of its start-up screen: Ctrl+Z undoes the last change of the\n"
+    "relief (a drag, r, a turn, a load), Ctrl+Y or Ctrl+Shift+Z redoes it; 200 steps.\n";
 constexpr std::string_view kVersion = "vrchovar " VRCHOVAR_VERSION "\n";
 
 constexpr int kLargestScale = 1000;

@@ -204,6 +204,12 @@ size_t buffer_count = 0;
 namespace keyboard {
 
 std::optional<Keystroke> TranslateKey(Key key, Modifiers modifiers) {
+  // The port's second redo key: Ctrl+Shift+Z types what Ctrl+Y types, where the BIOS would let
+  // Ctrl beat Shift and type Ctrl+Z's undo.
+  if (key == Key::Z && modifiers.ctrl && modifiers.shift && !modifiers.alt) {
+    key = Key::Y;
+    modifiers.shift = false;
+  }
   const Row& row = kTable[static_cast<size_t>(key)];
   const Cell& cell = CellFor(row, modifiers);
   switch (cell.kind) {

@@ -10,6 +10,7 @@
 #include "platform/int16.h"
 #include "render/relief_renderer.h"
 #include "state/globals.h"
+#include "state/relief_history.h"
 
 namespace {
 
@@ -56,15 +57,19 @@ void DragVertex() {
   MouseRead(MouseX, MouseY, LeftButton, RightButton, MiddleButton);
   PressY = MouseY;
   PressX = MouseX;
-  if (LeftButton) {
-    PickRow = kNoVertex;
-    PickColumn = kNoVertex;
-    PickVertex(PressX, PressY, TheRelief, PickRow, PickColumn);
-  }
+  if (!LeftButton) return;
+  PickRow = kNoVertex;
+  PickColumn = kNoVertex;
+  PickVertex(PressX, PressY, TheRelief, PickRow, PickColumn);
+  // The port's addition: the whole drag, from the press to the release, is one step of the undo
+  // history, the anchor's shift of the origin with it.
+  const Relief before = TheRelief;
+  const int16_t origin_before = OriginY;
   while (LeftButton) {
     PrevY = MouseY;
     MouseRead(MouseX, MouseY, LeftButton, RightButton, MiddleButton);
     if (MouseY == PrevY || PickRow == kNoVertex) continue;
     ApplyMovement(Wrap16(PrevY - MouseY));
   }
+  RecordChange(before, Wrap16(OriginY - origin_before));
 }

@@ -1,7 +1,7 @@
 // A drag with the real pointer: pressing the left button on the anchor vertex and moving up by 10
 // pixels raises it on screen by 30, exactly as on the scripted host, and the arrow cursor stands
 // with its tip at the pointer. Esc after the drag keeps the relief in the recovery folder, byte
-// for byte as a save would have written it.
+// for byte as a save would have written it. Ctrl+Z undoes the drag and Ctrl+Y makes it again.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -120,6 +120,21 @@ TEST_F(WindowDrag, RaisesTheAnchorOnScreenUnderTheArrowAtThePointer) {
   EXPECT_EQ(RgbOf(expected.before.palette[expected.before.At(raised.x, raised.y)]), (Rgb{0, 0, 0}));
   EXPECT_EQ(ShownOnEditScreen(*picture, raised), (Rgb{0, 170, 0}));
   ExpectArrowAt(*picture, kDragEnd);
+}
+
+// Undo is the port's addition: Ctrl+Z from the real keyboard undoes the whole drag.
+TEST_F(WindowDrag, CtrlZAfterADragShowsTheFrameFromBeforeIt) {
+  const ExpectedDrag expected = DragOnTheScriptedHost();
+  ProgramWindow* program = Launch(VRCHOVAR_PROGRAM_PATH);
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(program->Key("space"));
+  ASSERT_TRUE(DragTheAnchor(*program, expected));
+  ASSERT_TRUE(program->PointAt(kAnchor, kEditScreen));
+  ASSERT_TRUE(program->Key("ctrl+z"));
+  EXPECT_TRUE(WaitForFrame(*program, expected.before, "undone"));
+  ASSERT_TRUE(program->Key("ctrl+y"));
+  ASSERT_TRUE(program->PointAt(kDragEnd, kEditScreen));
+  EXPECT_TRUE(WaitForFrame(*program, expected.after, "redone"));
 }
 
 TEST_F(WindowDrag, EscAfterADragKeepsTheReliefAsASaveWouldHaveWrittenIt) {
