@@ -15,6 +15,7 @@
 
 #include "app/file_error_message.h"
 #include "app/file_failure_reason.h"
+#include "app/window_title.h"
 #include "platform/crt.h"
 #include "platform/typed_files.h"
 #include "safeguards/recovery.h"
@@ -93,6 +94,7 @@ void LoadChosenRelief() {
       DecodeRelief(image, TheRelief);
       RecordChange(before);  // the port's undo history: a load is one step
       recovery::MarkSafe();
+      NoteReliefFile(FileName);
     }
   }
   RedrawPending = true;
@@ -110,6 +112,7 @@ void SaveRelief() {
       ReportFailure("Soubor nelze ulozit", "save", *failure);
     } else {
       recovery::MarkSafe();
+      NoteReliefFile(FileName);
     }
   }
   RedrawPending = true;  // the dialog has drawn over the picture, also when backed out

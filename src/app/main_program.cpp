@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/file_commands.h"
+#include "app/window_title.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/crt.h"
@@ -61,6 +62,7 @@ bool StartUp() {
   ViewMode = false;
   InitRelief();
   StartRecovery();
+  StartTitle();
   OpenEditScreen();
   MouseReset(0);
   if (GraphStatus != grOk) return false;
@@ -183,6 +185,7 @@ void RunMainLoop() {
     DrainKeyboard();
     TestKeys();
     RedrawIfPending();
+    ShowTitle();  // the port's window title
     LastKey = 0;
     if (QuitRequested && !ReadyToQuit()) QuitRequested = false;
   } while (!QuitRequested);

@@ -27,7 +27,8 @@ constexpr std::string_view kUsage =
     "draws a preview SIZE pixels wide. The commands need no display.\n"
     "\n"
     "In the editor, besides the keys of its start-up screen: Ctrl+Z undoes the last change of the\n"
-    "relief (a drag, r, a turn, a load), Ctrl+Y or Ctrl+Shift+Z redoes it; 200 steps.\n";
+    "relief (a drag, r, a turn, a load), Ctrl+Y or Ctrl+Shift+Z redoes it; 200 steps. The\n"
+    "window's title names the relief's file, with an * while the relief differs from it.\n";
 constexpr std::string_view kVersion = "vrchovar " VRCHOVAR_VERSION "\n";
 
 constexpr int kLargestScale = 1000;

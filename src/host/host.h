@@ -17,11 +17,14 @@
 //   LongestIdleWaitMicros how long a wait may last when the program asked for no time: a host
 //                  whose waits end at every input may wait without end (kNoIdleLimit)
 //   PointingDevicePresent whether a mouse can be read at all
+//   SetTitle       the window's title (the page's document title), UTF-8; a host that has no
+//                  title ignores it
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "host/host_keys.h"
 
@@ -107,4 +110,5 @@ class Host {
   // 10 ms: the window hosts' waits end at most that late, so an idle program costs almost nothing.
   virtual uint64_t LongestIdleWaitMicros() { return 10'000; }
   virtual bool PointingDevicePresent() = 0;
+  virtual void SetTitle(std::string_view title) = 0;
 };

@@ -214,6 +214,10 @@ uint64_t TimeOfDayMicros() {
   return state().host->TimeOfDayMicros();
 }
 
+void SetTitle(std::string_view title) {
+  state().host->SetTitle(title);
+}
+
 Screen& OpenGraphicsScreen(int width, int height, uint8_t colour_mask, const Palette& palette) {
   State& s = state();
   RetireGraphicsScreen();

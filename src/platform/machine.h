@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
@@ -49,6 +50,8 @@ bool Running();
 // What the host says of the world: whether a mouse can be read, and the wall clock.
 bool PointingDevicePresent();
 uint64_t TimeOfDayMicros();
+// The window's title (UTF-8), for the port's additions around the program.
+void SetTitle(std::string_view title);
 
 // What drawing reads and bumps on every call, kept at namespace scope so that the two accessors
 // below are a load and an increment where they are called.

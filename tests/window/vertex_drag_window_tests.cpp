@@ -1,7 +1,8 @@
 // A drag with the real pointer: pressing the left button on the anchor vertex and moving up by 10
 // pixels raises it on screen by 30, exactly as on the scripted host, and the arrow cursor stands
 // with its tip at the pointer. Esc after the drag keeps the relief in the recovery folder, byte
-// for byte as a save would have written it. Ctrl+Z undoes the drag and Ctrl+Y makes it again.
+// for byte as a save would have written it. Ctrl+Z undoes the drag and Ctrl+Y makes it again, and
+// the title marks the changed relief.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -129,9 +130,12 @@ TEST_F(WindowDrag, CtrlZAfterADragShowsTheFrameFromBeforeIt) {
   ASSERT_TRUE(program);
   ASSERT_TRUE(program->Key("space"));
   ASSERT_TRUE(DragTheAnchor(*program, expected));
+  // The title marks the relief changed while it differs from the start's.
+  EXPECT_TRUE(program->WaitForTitle("* - Vrchovar")) << program->WindowTitle();
   ASSERT_TRUE(program->PointAt(kAnchor, kEditScreen));
   ASSERT_TRUE(program->Key("ctrl+z"));
   EXPECT_TRUE(WaitForFrame(*program, expected.before, "undone"));
+  EXPECT_TRUE(program->WaitForTitle("Vrchovar")) << program->WindowTitle();
   ASSERT_TRUE(program->Key("ctrl+y"));
   ASSERT_TRUE(program->PointAt(kDragEnd, kEditScreen));
   EXPECT_TRUE(WaitForFrame(*program, expected.after, "redone"));

@@ -15,6 +15,7 @@ class HeadlessHost final : public Host {
   uint64_t TimeOfDayMicros() override { return now_us_; }
   uint64_t FrameIntervalMicros() override { return 0; }
   bool PointingDevicePresent() override { return false; }
+  void SetTitle(std::string_view) override {}
 
   // The last frame shown: its size, one colour index a pixel, row by row (empty before any), and
   // the palette the indices name.

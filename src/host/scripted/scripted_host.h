@@ -70,6 +70,9 @@ class ScriptedHost final : public Host {
   uint64_t TimeOfDayMicros() override { return now_us_; }
   uint64_t FrameIntervalMicros() override { return options_.frame_interval_us; }
   bool PointingDevicePresent() override { return options_.pointing_device; }
+  void SetTitle(std::string_view title) override { titles_.emplace_back(title); }
+  // Every title set, in order.
+  const std::vector<std::string>& Titles() const { return titles_; }
 
  private:
   struct Step {
@@ -86,4 +89,5 @@ class ScriptedHost final : public Host {
   uint64_t now_us_ = 0;
   std::deque<CapturedFrame> frames_;
   uint64_t frames_shown_ = 0;
+  std::vector<std::string> titles_;
 };

@@ -74,6 +74,7 @@ class SdlHost final : public Host {
   uint64_t TimeOfDayMicros() override;
   uint64_t FrameIntervalMicros() override;
   bool PointingDevicePresent() override { return true; }
+  void SetTitle(std::string_view title) override;
 
  private:
   class ButtonOutput;
@@ -98,7 +99,9 @@ class SdlHost final : public Host {
   int windowed_width_ = 0;
   int windowed_height_ = 0;
   PointerButtons buttons_;
-  // While the title names the last screenshot: the SDL tick when it says "Vrchovar" again.
+  // The program's title, shown whenever no screenshot is named in its place.
+  std::string title_ = kTitle;
+  // While the title names the last screenshot: the SDL tick when it shows title_ again.
   std::optional<uint32_t> screenshot_note_until_;
 };
 
@@ -315,8 +318,13 @@ void SdlHost::WriteScreenshot() {
 
 void SdlHost::EndScreenshotNoteWhenDue() {
   if (!screenshot_note_until_ || SDL_GetTicks() < *screenshot_note_until_) return;
-  SDL_SetWindowTitle(window_, kTitle);
+  SDL_SetWindowTitle(window_, title_.c_str());
   screenshot_note_until_.reset();
+}
+
+void SdlHost::SetTitle(std::string_view title) {
+  title_ = title;
+  if (!screenshot_note_until_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void SdlHost::Redraw() {

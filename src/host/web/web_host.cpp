@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -105,6 +106,7 @@ class WebPageHost final : public WebHost {
   // Every event of the page ends a wait: the program sleeps until it comes or its own time is up.
   uint64_t LongestIdleWaitMicros() override { return kNoIdleLimit; }
   bool PointingDevicePresent() override { return true; }
+  void SetTitle(std::string_view title) override { web_page::SetDocumentTitle(std::string(title)); }
 
  private:
   static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* host);

@@ -6,6 +6,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <string>
+
 namespace web_page {
 namespace {
 
@@ -91,6 +93,10 @@ EM_ASYNC_JS(void, WaitForPageEventJs, (int timeout_ms), {
   });
 });
 
+EM_JS(void, SetDocumentTitleJs, (const char* title), {
+  document.title = UTF8ToString(title);
+});
+
 EM_JS(void, WakeFromEventJs, (), {
   const wake = Module.vrchovarWake;
   if (wake) queueMicrotask(wake);
@@ -121,6 +127,10 @@ void ToggleFullscreen() {
 
 void DownloadScreenshot() {
   DownloadScreenshotJs();
+}
+
+void SetDocumentTitle(const std::string& title) {
+  SetDocumentTitleJs(title.c_str());
 }
 
 void WaitForPageEvent(int timeout_ms) {

@@ -1,9 +1,10 @@
 // The page around the program, as the browser host reaches it: the size of the area the picture
-// may fill, the canvas that shows it, fullscreen, the screenshot download, and the wait for the
-// page's next event. Every call but WaitForPageEvent returns at once.
+// may fill, the canvas that shows it, fullscreen, the screenshot download, the document's title,
+// and the wait for the page's next event. Every call but WaitForPageEvent returns at once.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace web_page {
 
@@ -31,6 +32,9 @@ void PaintFrame(const uint8_t* rgba, int width, int height, int first_row, int r
 void ToggleFullscreen();
 // Offers the kept frame as a PNG file to download, vrchovar-0001.png, vrchovar-0002.png, ...
 void DownloadScreenshot();
+
+// The page's document title, as the window's title on the desktop.
+void SetDocumentTitle(const std::string& title);
 
 // Suspends the program (through Asyncify) until WakeFromEvent is called or timeout_ms pass (no
 // time limit when negative), the page handling its events meanwhile.
