@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "host/scripted/scripted_host.h"
@@ -93,6 +94,7 @@ class WaitProbe final : public Host {
   uint64_t FrameIntervalMicros() override { return 0; }
   uint64_t LongestIdleWaitMicros() override { return kNoIdleLimit; }
   bool PointingDevicePresent() override { return true; }
+  void SetTitle(std::string_view) override {}
 
   std::vector<Seen> seen;
   uint64_t now_us = 1;
