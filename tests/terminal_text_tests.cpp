@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "host/system/file_system.h"
 #include "safeguards/terminal_text.h"
 
 namespace {
@@ -18,7 +19,6 @@ TEST(TerminalSafe, EscapesWhatCouldDriveATerminalAndKeepsTheRest) {
       {"a\nvrchovar: forged line", "a\\x0avrchovar: forged line"},
       {"tab\there\r", "tab\\x09here\\x0d"},
       {"del\x7f", "del\\x7f"},
-      {"back\\slash", "back\\\\slash"},
       {"hory \xc4\x8d\xc3\xa1st.rds", "hory \xc4\x8d\xc3\xa1st.rds"},  // UTF-8 letters stay
       {"\xe2\x82\xac \xf0\x9f\x8f\x94", "\xe2\x82\xac \xf0\x9f\x8f\x94"},
       {"csi\xc2\x9b"
@@ -32,6 +32,15 @@ TEST(TerminalSafe, EscapesWhatCouldDriveATerminalAndKeepsTheRest) {
       {"surrogate\xed\xa0\x80", "surrogate\\xed\\xa0\\x80"},
   };
   for (const auto& c : cases) EXPECT_EQ(TerminalSafe(c.text), c.shown) << c.shown;
+}
+
+// A backslash is doubled, so that it cannot pass for an escape, except where it separates folders
+// (Windows), where paths keep the form the system writes them in.
+TEST(TerminalSafe, DoublesABackslashUnlessItSeparatesFolders) {
+  const bool separates = file_system::PathSeparator() == '\\';
+  EXPECT_EQ(TerminalSafe("back\\slash"), separates ? "back\\slash" : "back\\\\slash");
+  const std::string path = file_system::InFolder(file_system::InFolder("C:", "state"), "kept.rds");
+  EXPECT_EQ(TerminalSafe(path), path);
 }
 
 }  // namespace

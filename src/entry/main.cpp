@@ -42,9 +42,17 @@ std::string KeepReliefOfLostDisplay() {
   return "relief kept for recovery in " + TerminalSafe(kept.path);
 }
 
+// A failure of the start that the user must read: one line on standard error, and where that
+// reaches nobody (a window program started from the desktop on Windows), in a message box.
+void StartFailed(const std::string& message) {
+  std::fprintf(stderr, "vrchovar: %s\n", TerminalSafe(message).c_str());
+  ShowWhereUnseen(message);
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vrchovar: %s\n%.*s", TerminalSafe(message).c_str(),
                static_cast<int>(UsageText().size()), UsageText().data());
+  ShowWhereUnseen(message);
   return kUsageError;
 }
 
@@ -56,13 +64,13 @@ int RunEditor(const std::string& argument) {
   if (!argument.empty()) {
     if (!FindStartPlace(argument, place, error)) return UsageError(error);
     if (!EnterFolder(place.folder, error)) {
-      std::fprintf(stderr, "vrchovar: %s\n", TerminalSafe(error).c_str());
+      StartFailed(error);
       return 1;
     }
   }
   std::unique_ptr<Host> host = OpenSdlHost(error);
   if (!host) {
-    std::fprintf(stderr, "vrchovar: cannot open a window: %s\n", error.c_str());
+    StartFailed("cannot open a window: " + error);
     return 1;
   }
   const int exit_code = RunVrchovar(*host, place.relief);

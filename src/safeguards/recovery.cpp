@@ -21,7 +21,7 @@ namespace recovery {
 namespace {
 
 constexpr std::string_view kExtension = ".rds";
-constexpr std::string_view kFolderName = "/recovery";
+constexpr std::string_view kFolderName = "recovery";
 constexpr size_t kStampLength = 19;  // 2026-12-24T10-15-02
 constexpr int kMostInOneSecond = 1000;
 constexpr uint32_t kPrivate = 0600;
@@ -85,13 +85,14 @@ void MakeRoom(const std::string& folder) {
   std::vector<std::pair<int64_t, std::string>> kept;
   for (std::string& name : names) {
     file_system::Status status;
-    if (!IsKeptName(name) || file_system::StatusOf(folder + "/" + name, status) != 0) continue;
+    if (!IsKeptName(name) || file_system::StatusOf(file_system::InFolder(folder, name), status) != 0) continue;
     kept.emplace_back(status.modified_ns, std::move(name));
   }
   if (kept.size() < kKeptFiles) return;
   std::sort(kept.begin(), kept.end());
   const size_t excess = kept.size() - kKeptFiles + 1;
-  for (size_t i = 0; i < excess; ++i) file_system::Remove(folder + "/" + kept[i].second);
+  for (size_t i = 0; i < excess; ++i)
+    file_system::Remove(file_system::InFolder(folder, kept[i].second));
 }
 
 // Writes the bytes into a new temporary file in the folder; its name goes to temporary.
@@ -100,8 +101,8 @@ int WriteTemporary(const std::string& folder, std::span<const uint8_t> bytes,
   file_system::Status private_file;
   private_file.permissions = kPrivate;
   file_system::Handle handle = file_system::kNoFile;
-  if (int error =
-          file_system::CreateTemporaryBeside(folder + "/", &private_file, handle, temporary)) {
+  if (int error = file_system::CreateTemporaryBeside(file_system::InFolder(folder, ""),
+                                                     &private_file, handle, temporary)) {
     return error;
   }
   int error = file_system::WriteAll(handle, bytes);
@@ -119,7 +120,8 @@ int Publish(const std::string& folder, const std::string& temporary, std::string
   int error = EEXIST;
   for (int number = 0; number < kMostInOneSecond && error == EEXIST; ++number) {
     const std::string unique = number == 0 ? stamp : stamp + "." + std::to_string(number);
-    kept = folder + "/" + unique + "-" + std::string(occasion) + std::string(extension);
+    kept = file_system::InFolder(folder,
+                                 unique + "-" + std::string(occasion) + std::string(extension));
     error = file_system::PublishAs(temporary, kept);
   }
   if (error != 0) file_system::Remove(temporary);
@@ -146,7 +148,8 @@ Kept KeepSomewhere(std::span<const uint8_t> bytes, std::string_view occasion,
   const std::string primary = Folder();
   if (primary.empty()) failures = "the state folder (no home folder is set)";
   for (const std::string& folder : Places()) {
-    const std::string base = folder.substr(0, folder.size() - kFolderName.size());
+    // The place less its separator and kFolderName.
+    const std::string base = folder.substr(0, folder.size() - kFolderName.size() - 1);
     kept.error = folder == primary ? 0 : file_system::MakePrivateFolder(base);
     if (kept.error == 0) kept.error = KeepIn(folder, bytes, occasion, extension, kept.path);
     if (kept.error == 0) return kept;
@@ -237,15 +240,15 @@ Kept Keep(std::span<const uint8_t> bytes, std::string_view occasion, std::string
 }
 
 std::string Folder() {
-  const std::string state = file_system::UserStateFolder();
-  return state.empty() ? state : state + "/vrchovar" + std::string(kFolderName);
+  const std::string program = file_system::ProgramStateFolder();
+  return program.empty() ? program : file_system::InFolder(program, kFolderName);
 }
 
 std::vector<std::string> Places() {
   std::vector<std::string> places;
   if (const std::string primary = Folder(); !primary.empty()) places.push_back(primary);
   for (const std::string& fallback : file_system::FallbackStateFolders()) {
-    places.push_back(fallback + std::string(kFolderName));
+    places.push_back(file_system::InFolder(fallback, kFolderName));
   }
   return places;
 }

@@ -1,12 +1,12 @@
 // The recovery folder, a safety net the user never sees until it is needed: the work in memory is
 // kept there whenever it would otherwise be lost (the end of a run, a load over it), and so are
 // the old bytes of a file that a save replaces. The folder is $XDG_STATE_HOME/vrchovar/recovery/
-// (by default ~/.local/state/vrchovar/recovery/); when that cannot take a file, a private
-// fallback does ($XDG_RUNTIME_DIR/vrchovar/recovery/, then one under the system's temporary
-// folder). Its files are named by the time (UTC) and the occasion,
-// "2026-12-24T10-15-02-quit.rds", and it keeps the newest 200 of them by their own times. Every
-// write is atomic, and one line on standard error says where something was kept or why it could
-// not be.
+// (by default ~/.local/state/vrchovar/recovery/; on Windows %LOCALAPPDATA%\Vrchovar\recovery\);
+// when that cannot take a file, a private fallback does ($XDG_RUNTIME_DIR/vrchovar/recovery/, then
+// one under the system's temporary folder). Its files are named by the time (UTC) and the
+// occasion, "2026-12-24T10-15-02-quit.rds", and it keeps the newest 200 of them by their own
+// times. Every write is atomic, and one line on standard error says where something was kept or
+// why it could not be.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/system/file_system.h"
+
 namespace {
 
 void AppendEscape(std::string& out, uint8_t byte) {
@@ -51,7 +53,7 @@ std::string TerminalSafe(std::string_view text) {
   size_t at = 0;
   while (at < text.size()) {
     const auto byte = static_cast<uint8_t>(text[at]);
-    if (byte == '\\') {
+    if (byte == '\\' && file_system::PathSeparator() != '\\') {
       out += "\\\\";
       ++at;
     } else if (byte < 0x80) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/sdl/sdl_host_end_signals.h"
+#include "host/system/standard_error_flush_windows.h"
 
 namespace sdl_host {
 namespace {
@@ -41,6 +42,7 @@ void RunEnded() {
 
 void EndAtOnce() {
   if (!run_ended.load() && last_chance_of_run) last_chance_of_run();
+  FinishStandardError();
   _exit(0);
 }
 

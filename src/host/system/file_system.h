@@ -45,6 +45,10 @@ struct WriteTarget {
 // How many leading characters of a path name its folder, the last separator included (0 for a
 // bare name).
 size_t FolderLength(const std::string& path);
+// The separator of folders in the paths the host's users read: "/", or "\\" on Windows.
+char PathSeparator();
+// The path of a name in a folder, joined by that separator.
+std::string InFolder(const std::string& folder, std::string_view name);
 
 // The status of the named file, links followed; ENOENT when there is none.
 int StatusOf(const std::string& path, Status& status);
@@ -118,6 +122,9 @@ int FlushFolder(const std::string& folder);
 // (%LOCALAPPDATA% on Windows); "" when neither that nor the home folder is known. A relative path
 // in either is ignored, as the XDG rules say.
 std::string UserStateFolder();
+// The program's own folder in it, named as the host's programs name theirs: vrchovar, or Vrchovar
+// on Windows; "" when the state folder is not known.
+std::string ProgramStateFolder();
 // Makes the folder the user's state folder of this process and the processes it starts, for the
 // tests and the tools that must keep away from the user's.
 void SetUserStateFolder(const std::string& folder);

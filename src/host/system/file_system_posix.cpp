@@ -280,6 +280,19 @@ int FlushFolder(const std::string& folder) {
   return error;
 }
 
+char PathSeparator() {
+  return '/';
+}
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+  return folder + '/' + std::string(name);
+}
+
+std::string ProgramStateFolder() {
+  const std::string state = UserStateFolder();
+  return state.empty() ? state : InFolder(state, "vrchovar");
+}
+
 std::string UserStateFolder() {
   const char* state = getenv("XDG_STATE_HOME");
   if (state != nullptr && state[0] == '/') return state;

@@ -339,6 +339,23 @@ int FlushFolder(const std::string& /*folder*/) {
 }
 
 // %LOCALAPPDATA%, the folder of the user's programs' local state.
+char PathSeparator() {
+  return '\\';
+}
+
+// Windows accepts "/" too, but shows "\\" in every path it writes.
+std::string InFolder(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + std::string(name);
+}
+
+std::string ProgramStateFolder() {
+  const std::string state = UserStateFolder();
+  return state.empty() ? state : InFolder(state, "Vrchovar");
+}
+
 std::string UserStateFolder() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
   return local != nullptr ? Utf8FromWide(local) : std::string();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/system/callers_console_windows.h"
 #include "host/system/text_output.h"
 #include "host/system/wide_text.h"
 
@@ -17,16 +18,10 @@ bool HasStandardOutput() {
 }
 
 bool WriteToCallersConsole(const std::wstring& text) {
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
-  HANDLE console =
-      CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE console = CallersConsole();
   DWORD written = 0;
-  const bool shown =
-      console != INVALID_HANDLE_VALUE &&
-      WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
-  FreeConsole();
-  return shown;
+  return console != INVALID_HANDLE_VALUE &&
+         WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // scripted host shows for the same input; s, "Novy", a new name and Enter write the same bytes as
 // the scripted host's save; Esc ends with exit code 0. The end of the Windows session (wineboot
 // --end-session) keeps an edited relief in the recovery folder, the bytes the scripted host keeps
-// at Esc, and keeps nothing of an unchanged one; either way the program ends with exit code 0. The
+// at Esc, its log saying where in the form Windows writes paths, and keeps nothing of an unchanged
+// one; either way the program ends with exit code 0. The
 // Windows tests run it with the program's path, the wine launcher and a wine prefix of its own in
 // the environment (tests/CMakeLists.txt).
 #include <gtest/gtest.h>
@@ -57,12 +58,16 @@ std::vector<fs::path> FilesOf(const fs::path& folder) {
   return files;
 }
 
-// The recovery folder of the program under wine: in %LOCALAPPDATA% of the prefix's user, who is
-// the user of this machine.
-fs::path RecoveryFolderUnderWine() {
+// The prefix's user, who is the user of this machine.
+std::string WineUser() {
   const passwd* user = getpwuid(getuid());
-  return fs::path(Setting("WINEPREFIX")) / "drive_c" / "users" / (user ? user->pw_name : "") /
-         "AppData" / "Local" / "Vrchovar" / "recovery";
+  return user ? user->pw_name : "";
+}
+
+// The program's state folder under wine, %LOCALAPPDATA%\Vrchovar, as this machine sees it.
+fs::path StateFolderUnderWine() {
+  return fs::path(Setting("WINEPREFIX")) / "drive_c" / "users" / WineUser() / "AppData" / "Local" /
+         "Vrchovar";
 }
 
 struct ExpectedRun {
@@ -172,15 +177,31 @@ SessionRun KeptOnTheScriptedHost(bool edited) {
   return run;
 }
 
+// What the Windows program kept in its recovery folder, and the line of its log that says where.
+struct KeptUnderWine {
+  std::vector<std::vector<uint8_t>> files;
+  std::string log_line;  // the last line of the log, CR LF and all
+};
+
+std::string LastLine(const fs::path& file) {
+  std::ifstream lines(file, std::ios::binary);
+  std::string line;
+  std::string last;
+  while (std::getline(lines, line)) last = line + "\n";
+  return last;
+}
+
 // The same on the Windows program in a window, ended by the end of the wine session; what its
 // recovery folder holds afterwards.
-std::vector<std::vector<uint8_t>> KeptAtTheEndOfTheSession(const SessionRun& expected) {
+KeptUnderWine KeptAtTheEndOfTheSession(const SessionRun& expected) {
   const std::string program_path = Setting("VRCHOVAR_WINDOWS_PROGRAM");
   const std::string wine_run = Setting("VRCHOVAR_WINE_RUN");
   EXPECT_FALSE(program_path.empty() || wine_run.empty())
       << "VRCHOVAR_WINDOWS_PROGRAM and VRCHOVAR_WINE_RUN name the program and its launcher";
-  const fs::path recovery = RecoveryFolderUnderWine();
+  const fs::path recovery = StateFolderUnderWine() / "recovery";
+  const fs::path log = StateFolderUnderWine() / "vrchovar.log";
   fs::remove_all(recovery);
+  fs::remove(log);
   TemporaryDirectory folder("vrchovar-session");
   fs::copy_file(fs::path(VRCHOVAR_SAMPLES_DIR) / "hills.rds", folder.path() / "hills.rds");
   EXPECT_TRUE(RunTool({wine_run, "--fresh-server"}, {}, Milliseconds{180'000}).Succeeded());
@@ -202,21 +223,28 @@ std::vector<std::vector<uint8_t>> KeptAtTheEndOfTheSession(const SessionRun& exp
                                    {{"DISPLAY", server->DisplayName()}}, Milliseconds{60'000});
   EXPECT_TRUE(ended.Succeeded()) << ended.output;
   EXPECT_EQ(program->WaitForExit(), 0);
-  std::vector<std::vector<uint8_t>> kept;
-  for (const fs::path& file : FilesOf(recovery)) kept.push_back(ReadFile(file));
+  KeptUnderWine kept;
+  for (const fs::path& file : FilesOf(recovery)) {
+    kept.files.push_back(ReadFile(file));
+    // Where the relief went, in the form Windows writes paths in: one backslash between folders.
+    EXPECT_EQ(LastLine(log), "vrchovar: relief kept for recovery in C:\\users\\" + WineUser() +
+                                 "\\AppData\\Local\\Vrchovar\\recovery\\" +
+                                 file.filename().string() + "\r\n");
+  }
   return kept;
 }
 
 TEST(WineWindow, TheEndOfTheSessionKeepsAnEditedReliefAsAQuitDoes) {
   const SessionRun expected = KeptOnTheScriptedHost(true);
   ASSERT_EQ(expected.kept.size(), 11'616u);
-  EXPECT_EQ(KeptAtTheEndOfTheSession(expected), (std::vector<std::vector<uint8_t>>{expected.kept}));
+  EXPECT_EQ(KeptAtTheEndOfTheSession(expected).files,
+            (std::vector<std::vector<uint8_t>>{expected.kept}));
 }
 
 TEST(WineWindow, TheEndOfTheSessionKeepsNothingOfAnUnchangedRelief) {
   const SessionRun expected = KeptOnTheScriptedHost(false);
   ASSERT_TRUE(expected.kept.empty());
-  EXPECT_TRUE(KeptAtTheEndOfTheSession(expected).empty());
+  EXPECT_TRUE(KeptAtTheEndOfTheSession(expected).files.empty());
 }
 
 }  // namespace
