@@ -85,7 +85,9 @@ void MakeRoom(const std::string& folder) {
   std::vector<std::pair<int64_t, std::string>> kept;
   for (std::string& name : names) {
     file_system::Status status;
-    if (!IsKeptName(name) || file_system::StatusOf(file_system::InFolder(folder, name), status) != 0) continue;
+    if (!IsKeptName(name) ||
+        file_system::StatusOf(file_system::InFolder(folder, name), status) != 0)
+      continue;
     kept.emplace_back(status.modified_ns, std::move(name));
   }
   if (kept.size() < kKeptFiles) return;
