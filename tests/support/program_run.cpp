@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,14 @@ class StateHomeForAllTests final : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kStateHomeForAllTests =
     ::testing::AddGlobalTestEnvironment(new StateHomeForAllTests);
 
+// Through putenv, which Windows has too (setenv it has not). POSIX keeps the very string in the
+// environment, so every one set stays alive.
+void SetRuntimeFolderVariable(const std::string& folder) {
+  static std::deque<std::string> settings;
+  settings.push_back("XDG_RUNTIME_DIR=" + folder);
+  putenv(settings.back().data());
+}
+
 }  // namespace
 
 ScratchStateHome::ScratchStateHome() : directory_("vrchovar-test") {
@@ -41,16 +50,13 @@ ScratchStateHome::ScratchStateHome() : directory_("vrchovar-test") {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) previous_runtime_ = runtime;
   std::filesystem::create_directory(RuntimeFolder());
   std::filesystem::permissions(RuntimeFolder(), std::filesystem::perms::owner_all);
-  setenv("XDG_RUNTIME_DIR", RuntimeFolder().c_str(), 1);
+  SetRuntimeFolderVariable(RuntimeFolder().string());
 }
 
 ScratchStateHome::~ScratchStateHome() {
   file_system::SetUserStateFolder(previous_);
-  if (previous_runtime_) {
-    setenv("XDG_RUNTIME_DIR", previous_runtime_->c_str(), 1);
-  } else {
-    unsetenv("XDG_RUNTIME_DIR");
-  }
+  // An empty value counts as none.
+  SetRuntimeFolderVariable(previous_runtime_.value_or(""));
 }
 
 std::string WithoutKeptNotes(const std::string& errors) {
