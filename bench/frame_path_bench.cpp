@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "host/frame/display_area.h"
 #include "host/frame/frame_scaler.h"
 #include "host/frame/palette_conversion.h"
+#include "host/frame/placed_buffer.h"
 #include "host/frame/worker_pool.h"
 #include "host/sdl/sdl_host.h"
 #include "mouse/mouse.h"
@@ -125,15 +127,18 @@ std::string WindowName(const WindowSize& window) {
 }
 
 // The window-surface way's CPU work for a whole new frame: every row converted once, every area
-// row painted into the window's pixels, by as many threads as the presenter has.
-void FitToWindowBench(benchmark::State& state, ScreenSize size, WindowSize window) {
+// row painted into the window's pixels, by as many threads as the presenter has. The window's
+// pixels lie where the allocator puts them, or at `window_place` bytes into their page.
+void FitToWindowBench(benchmark::State& state, ScreenSize size, WindowSize window,
+                      std::optional<size_t> window_place) {
   BenchMachine bench_machine(size);
   DrawPicture(bench_machine);
   const machine::Screen& screen = bench_machine.Screen();
   ChangingFrames changing(screen);
   const display_area::Rect area = display_area::Fit(window.width, window.height);
   frame_scaler::Scaler scaler(screen.width, screen.height, area.width, area.height);
-  std::vector<uint32_t> pixels(static_cast<size_t>(window.width * window.height));
+  PlacedBuffer<uint32_t> pixels(static_cast<size_t>(window.width * window.height));
+  if (window_place) pixels.Place(*window_place);
   uint32_t* area_pixels = pixels.data() + static_cast<size_t>(area.y * window.width + area.x);
   std::vector<int> rows(static_cast<size_t>(area.height));
   std::iota(rows.begin(), rows.end(), 0);
@@ -177,13 +182,22 @@ const bool registered = [] {
     for (ScreenSize size : {ScreenSize::k640x480, ScreenSize::k1024x768}) {
       benchmark::RegisterBenchmark(
           ("FitToWindow/" + SizeName(size) + "/" + WindowName(window)).c_str(), FitToWindowBench,
-          size, window)
+          size, window, std::nullopt)
           ->Unit(benchmark::kMicrosecond)
           ->UseRealTime();
     }
     benchmark::RegisterBenchmark(("WindowMemset/" + WindowName(window)).c_str(), WindowMemsetBench,
                                  window)
         ->Unit(benchmark::kMicrosecond);
+  }
+  // The one-for-one fit with the window's pixels at places in the page that the allocator may
+  // give, the copy's own rows then placed apart from them.
+  for (size_t place : {0u, 16u, 1056u, 2048u, 4080u}) {
+    benchmark::RegisterBenchmark(
+        ("FitToWindow/640x480/640x480/window_at:" + std::to_string(place)).c_str(),
+        FitToWindowBench, ScreenSize::k640x480, kWindowSizes[0], place)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
   }
   return true;
 }();

@@ -13,10 +13,12 @@ bool FrameCopy::Keep(const Frame& frame) {
     width_ = frame.width;
     height_ = frame.height;
     palette_ = *frame.palette;
-    pixels_.resize(static_cast<size_t>(width_ * height_));
+    pixels_.Resize(static_cast<size_t>(width_ * height_));
+    pixels_.Place(placed_buffer::PlaceApartFrom(
+        frame.pixels, static_cast<size_t>(frame.pitch) - static_cast<size_t>(width_)));
     for (int y = 0; y < height_; ++y) {
       std::copy(frame.Row(y), frame.Row(y) + width_,
-                pixels_.begin() + static_cast<ptrdiff_t>(y) * width_);
+                pixels_.data() + static_cast<ptrdiff_t>(y) * width_);
     }
     changed_rows_.assign(static_cast<size_t>(height_), 0);
     cursor_ = frame.cursor;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/frame/placed_buffer.h"
 #include "host/host.h"
 
 class FrameCopy {
@@ -34,7 +35,8 @@ class FrameCopy {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  // Placed apart from the frame's pixels, which its changed rows are copied from.
+  PlacedBuffer<uint8_t> pixels_;
   Palette palette_{};
   CursorOverlay cursor_;
   std::vector<uint8_t> changed_rows_;

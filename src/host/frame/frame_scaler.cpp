@@ -200,6 +200,20 @@ void Scaler::TakeRows(const Frame& frame, int first, int count) {
   for (ScaledRows& scaled : scaled_) scaled.ys = {-1, -1};
 }
 
+// A whole-number fit copies colour rows to area rows one for one; every fit copies scaled rows to
+// many area rows.
+void Scaler::PlaceApartFrom(const uint32_t* area, size_t pitch_pixels) {
+  const size_t pitch_bytes = pitch_pixels * sizeof *area;
+  colour_copy_.Place(placed_buffer::PlaceApartFrom(
+      area, pitch_bytes - static_cast<size_t>(frame_width_) * sizeof *area));
+  const size_t scaled_place = placed_buffer::PlaceApartFrom(area, pitch_bytes);
+  for (ScaledRows& scaled : scaled_) {
+    for (PlacedBuffer<uint32_t>& row : scaled.rows) row.Place(scaled_place);
+  }
+  placed_area_ = area;
+  placed_pitch_ = pitch_pixels;
+}
+
 const uint32_t* Scaler::ColourRow(int y) const {
   return colour_copy_.data() + static_cast<size_t>(y) * static_cast<size_t>(frame_width_);
 }
@@ -227,9 +241,11 @@ void Scaler::PaintRows(std::span<const int> rows, uint32_t* area, size_t pitch_p
     scaled_.resize(helpers);
     // Room for the pixels that a replication writes past the row's end.
     for (ScaledRows& scaled : scaled_) {
-      for (std::vector<uint32_t>& row : scaled.rows) row.resize(columns_.size() + 3);
+      for (PlacedBuffer<uint32_t>& row : scaled.rows) row.Resize(columns_.size() + 3);
     }
+    placed_area_ = nullptr;
   }
+  if (area != placed_area_ || pitch_pixels != placed_pitch_) PlaceApartFrom(area, pitch_pixels);
   std::atomic<size_t> next_block = 0;
   pool.Run(static_cast<int>(std::min(blocks, helpers)), [&](int helper) {
     ScaledRows& scaled = scaled_[static_cast<size_t>(helper)];

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "host/frame/placed_buffer.h"
 #include "host/frame/worker_pool.h"
 #include "host/host.h"
 
@@ -62,17 +63,20 @@ class Scaler {
   // Paints the area rows `rows` (in ascending order) from the colour copy, area row r into
   // area + r * pitch_pixels (AreaWidth() pixels). Rows enough to pay for it are shared out in
   // blocks of consecutive rows among this thread and the pool's; fewer are painted here alone.
+  // The rows that the area's rows are copied from are first placed apart from them in the page,
+  // where the area moved.
   void PaintRows(std::span<const int> rows, uint32_t* area, size_t pitch_pixels, WorkerPool& pool);
 
  private:
   // The last two colour rows scaled across the area, kept for the next area rows, which mostly
   // show them too; one for each helper of a paint, as each paints rows of its own.
   struct ScaledRows {
-    std::array<std::vector<uint32_t>, 2> rows;
+    std::array<PlacedBuffer<uint32_t>, 2> rows;
     std::array<int, 2> ys = {-1, -1};
     size_t next_slot = 0;
   };
 
+  void PlaceApartFrom(const uint32_t* area, size_t pitch_pixels);
   const uint32_t* ColourRow(int y) const;
   const uint32_t* ScaledRow(int y, ScaledRows& scaled) const;
   void ScaleColumns(const uint32_t* colours, uint32_t* out) const;
@@ -88,8 +92,11 @@ class Scaler {
   // pixel's four bytes.
   std::vector<int> column_firsts_;
   std::vector<uint16_t> byte_weights_;
-  std::vector<uint32_t> colour_copy_;
+  PlacedBuffer<uint32_t> colour_copy_;
   std::vector<ScaledRows> scaled_;
+  // The area rows that the copy and the scaled rows were last placed apart from (placed_buffer.h).
+  const uint32_t* placed_area_ = nullptr;
+  size_t placed_pitch_ = 0;
 };
 
 // `count` pixels of a and b mixed channel by channel, `weight` 256ths of b, into out.
