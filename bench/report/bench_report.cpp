@@ -31,6 +31,9 @@ constexpr double kExecToFirstFrameMicros = 50'000;
 constexpr double kResidentMegabytes = 25;
 constexpr double kPresentFloorRatio = 4;
 constexpr double kPresent4kMicros = 1500;
+constexpr double kFullFrame4kMicros = 2000;
+constexpr double kFullFrame4kCpuMicros = 3000;
+constexpr double kDragFrame4kMicros = 500;
 constexpr double kStartOverFloor = 1.5;
 constexpr double kRenderMicros = 10'000;
 constexpr double kImportMicros = 12'000;
@@ -264,6 +267,9 @@ void CheckWindow(Report& report, const std::string& window_path) {
     if (name == "ExecToFirstFrame") target = kExecToFirstFrameMicros;
     if (name == "KeyToFrame/640x480/edit") target = kKeyToFrameEditMicros;
     if (name == "KeyToFrame/640x480/view") target = kKeyToFrameViewMicros;
+    if (name == "FullFrame/3840x2160/view") target = kFullFrame4kMicros;
+    if (name == "FullFrameCpu/3840x2160/view") target = kFullFrame4kCpuMicros;
+    if (name == "DragFrame/3840x2160/polygons") target = kDragFrame4kMicros;
     if (!target) {
       std::cout << "  ....  " << name << " in the real window: " << FormatTime(value) << "\n";
       continue;

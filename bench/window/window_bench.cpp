@@ -5,7 +5,12 @@
 // through XTest, as a keyboard's and a mouse's do; the X DAMAGE extension tells when the program's
 // pixels reach the window. Prints one line per figure: "<median> <name>", times in microseconds.
 //
-//   vrchovar_window_bench PROGRAM
+// With --large, on a display of 3840 x 2160, the window is made that size and the frame's way to
+// it is measured instead: Enter to the View screen's first frame (every row of the window new)
+// and a drag step's frame (a few rows), each with the program's CPU time for it, all its threads
+// together (from /proc/PID/task/*/schedstat).
+//
+//   vrchovar_window_bench PROGRAM [--large]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -84,6 +89,18 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   pid_t pid() const { return pid_; }
+
+  // The CPU time of all the program's threads so far, in microseconds.
+  double CpuMicros() const {
+    double nanoseconds = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+      std::ifstream schedstat(task.path() / "schedstat");
+      double on_cpu = 0;
+      if (schedstat >> on_cpu) nanoseconds += on_cpu;
+    }
+    return nanoseconds / 1000;
+  }
 
   // VmRSS from /proc, in megabytes.
   double ResidentMegabytes() const {
@@ -171,6 +188,12 @@ class XDisplay {
     const Clock::time_point end = Clock::now() + duration;
     while (WaitForDamage(end)) {
     }
+  }
+
+  void Resize(int width, int height) {
+    XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XSync(display_, False);
   }
 
   void Focus() {
@@ -302,11 +325,87 @@ void Tap(XDisplay& display, KeySym key) {
   display.Drain(kSettle);
 }
 
+// The latency from a press to its frame and the program's CPU time from the press until the
+// frame has been shown and the program is idle again.
+struct FrameCost {
+  std::vector<double> latencies;
+  std::vector<double> cpu;
+};
+
+// Enter, which changes the screen and so every row of the window: the presses that open the
+// View screen are kept.
+FrameCost ModeSwitches(XDisplay& display, const Program& run) {
+  FrameCost cost;
+  for (int press = 0; press < 2 * kKeyPresses; ++press) {
+    display.Drain(std::chrono::milliseconds(100));
+    const double cpu_before = run.CpuMicros();
+    const Clock::time_point down = Clock::now();
+    display.Key(XK_Return, true);
+    const std::optional<Clock::time_point> shown = display.WaitForDamage(down + kTimeout);
+    if (!shown) Fail("Enter showed no frame");
+    display.Key(XK_Return, false);
+    display.Drain(std::chrono::milliseconds(30));
+    if (press % 2 == 1) continue;  // back to the Edit screen
+    cost.latencies.push_back(Micros(*shown - down));
+    cost.cpu.push_back(run.CpuMicros() - cpu_before);
+  }
+  return cost;
+}
+
+// A height drag on the Edit screen, one screen pixel up and down at the anchor, `scale` window
+// pixels a screen pixel, the area starting at `left`.
+FrameCost DragSteps(XDisplay& display, const Program& run, double scale, int left) {
+  const int x = left + static_cast<int>((kAnchorX + 0.5) * scale);
+  const int y = static_cast<int>((kAnchorY + 0.5) * scale);
+  const int step = static_cast<int>(scale + 0.5);
+  display.MovePointer(x, y);
+  display.Drain(std::chrono::milliseconds(100));
+  display.Button(true);
+  display.Drain(std::chrono::milliseconds(100));
+  FrameCost cost;
+  for (int move = 0; move < kDragSteps; ++move) {
+    display.Drain(std::chrono::milliseconds(50));
+    const double cpu_before = run.CpuMicros();
+    const Clock::time_point moved = Clock::now();
+    display.MovePointer(x, move % 2 == 0 ? y - step : y);
+    const std::optional<Clock::time_point> shown = display.WaitForDamage(moved + kTimeout);
+    if (!shown) Fail("a drag step showed no frame");
+    display.Drain(std::chrono::milliseconds(30));
+    cost.latencies.push_back(Micros(*shown - moved));
+    cost.cpu.push_back(run.CpuMicros() - cpu_before);
+  }
+  display.Button(false);
+  return cost;
+}
+
+// The window made 3840 x 2160, where the 4:3 area is 2880 x 2160 from x = 480.
+void MeasureLargeWindow(XDisplay& display, const std::string& program,
+                        const std::filesystem::path& directory) {
+  constexpr int kWidth = 3840;
+  constexpr int kHeight = 2160;
+  Program run(program, directory);
+  display.WatchWindowOf(run.pid());
+  display.WaitForPicture();
+  display.Resize(kWidth, kHeight);
+  display.Drain(kSettle);
+  display.Focus();
+  Tap(display, XK_space);
+  const FrameCost full = ModeSwitches(display, run);
+  Print(Median(full.latencies), "FullFrame/3840x2160/view");
+  Print(Median(full.cpu), "FullFrameCpu/3840x2160/view");
+  Tap(display, XK_g);
+  const FrameCost drag = DragSteps(display, run, kHeight / 480.0, (kWidth - kHeight * 4 / 3) / 2);
+  Print(Median(drag.latencies), "DragFrame/3840x2160/polygons");
+  Print(Median(drag.cpu), "DragFrameCpu/3840x2160/polygons");
+  display.StopWatching();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: vrchovar_window_bench PROGRAM\n");
+  const bool large = argc == 3 && std::string(argv[2]) == "--large";
+  if (argc != 2 && !large) {
+    std::fprintf(stderr, "usage: vrchovar_window_bench PROGRAM [--large]\n");
     return 2;
   }
   const std::string program = std::filesystem::absolute(argv[1]).string();
@@ -314,6 +413,11 @@ int main(int argc, char** argv) {
                                           ("vrchovar-window-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(directory);
   XDisplay display;
+  if (large) {
+    MeasureLargeWindow(display, program, directory);
+    std::filesystem::remove_all(directory);
+    return 0;
+  }
 
   std::vector<double> starts;
   std::vector<double> resident;
