@@ -97,9 +97,10 @@ WEB_UNIT_TESTS ?= OFF
 web:
 	@scripts/install-deps run web
 	cmake --preset release
-	cmake --build --preset release --target vrchovar_fonts
+	cmake --build --preset release --target vrchovar_fonts vrchovar_icons
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B build/web-build -G Ninja \
 	  -DCMAKE_BUILD_TYPE=Release -DVRCHOVAR_FONT_SOURCE=$(CURDIR)/build/generated/fonts_generated.cpp \
+	  -DVRCHOVAR_ICON_DIR=$(CURDIR)/build/icons \
 	  -DVRCHOVAR_WEB_UNIT_TESTS=$(WEB_UNIT_TESTS)
 	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS)
 
