@@ -36,7 +36,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "The Vrchovar authors; no licence has b
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\vrchovar.exe"
+; "Run Vrchovar" on the last page starts it where the Start menu entry does.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartInDocuments
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -44,6 +46,11 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "The Vrchovar authors; no licence has b
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Czech"
+
+Function StartInDocuments
+  SetOutPath "$DOCUMENTS\Vrchovar"
+  Exec '"$INSTDIR\vrchovar.exe"'
+FunctionEnd
 
 ; Tells Explorer that file associations changed, so icons and "Open with" follow at once.
 !macro NotifyAssociations
