@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "host/scripted/scripted_host.h"
+#include "mouse/mouse.h"
 #include "platform/crt.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/palette.h"
 #include "platform/pc.h"
 
 namespace {
@@ -75,7 +78,8 @@ TEST_F(Crt, DelayWaitsItsLengthAndKeepsTheKeysTypedMeanwhile) {
 }
 
 // A host that notes, at each wait, whether the program awaits a key and how long it may wait, and
-// types "a" at its fourth wait; its waits end at every input, so it sets no idle limit.
+// types "a" (or delivers what the test says) at its fourth wait; its waits end at every input, so
+// it sets no idle limit.
 class WaitProbe final : public Host {
  public:
   struct Seen {
@@ -87,7 +91,7 @@ class WaitProbe final : public Host {
   void WaitEvents(HostInput& input, uint64_t timeout_us) override {
     seen.push_back({input.KeyAwaited(), timeout_us});
     now_us += timeout_us == kNoIdleLimit ? 1 : timeout_us;
-    if (seen.size() == 4) input.KeyDown(Key::A, {});
+    if (seen.size() == 4) deliver(input);
   }
   uint64_t NowMicros() override { return now_us; }
   uint64_t TimeOfDayMicros() override { return now_us; }
@@ -98,6 +102,7 @@ class WaitProbe final : public Host {
 
   std::vector<Seen> seen;
   uint64_t now_us = 1;
+  std::function<void(HostInput&)> deliver = [](HostInput& input) { input.KeyDown(Key::A, {}); };
 };
 
 TEST(CrtWaits, OnlyReadKeyOnAnEmptyBufferTellsTheHostThatAKeyIsAwaited) {
@@ -121,6 +126,38 @@ TEST(CrtWaits, AnIdleTextScreenWaitsOnAHostWithoutLimitUntilTheCursorBlinks) {
   for (const WaitProbe::Seen& seen : probe.seen) longest = std::max(longest, seen.timeout_us);
   EXPECT_GT(longest, 10'000u);
   EXPECT_LE(longest, 250'000u);
+}
+
+// A press and its release that came together are read one at a time: until the release has been
+// read, no poll may wait for more input, or a host without an idle limit would never go on.
+TEST(CrtWaits, NoPollWaitsWithoutLimitWhileAButtonChangeIsUnread) {
+  WaitProbe probe;
+  probe.deliver = [](HostInput& input) {
+    input.ButtonChanged(MouseButton::Left, true);
+    input.ButtonChanged(MouseButton::Left, false);
+  };
+  pc::PowerOn(probe);
+  // A graphics screen, whose idle waits have no blinking cursor to end them.
+  machine::OpenGraphicsScreen(640, 480, 15, kPalette16);
+  ResetMouseUnit();
+  std::vector<bool> left_seen;
+  while (left_seen.size() < 2 || left_seen.back()) {
+    ASSERT_LT(probe.seen.size(), 20u) << "the click never reached the program";
+    KeyPressed();
+    KeyPressed();
+    uint16_t x = 0;
+    uint16_t y = 0;
+    bool left = false;
+    bool right = false;
+    bool middle = false;
+    MouseRead(x, y, left, right, middle);
+    if (left || !left_seen.empty()) left_seen.push_back(left);
+  }
+  pc::PowerOff();
+  EXPECT_EQ(left_seen, (std::vector<bool>{true, false}));
+  for (size_t wait = 4; wait < probe.seen.size(); ++wait) {
+    EXPECT_NE(probe.seen[wait].timeout_us, Host::kNoIdleLimit) << "wait " << wait;
+  }
 }
 
 }  // namespace

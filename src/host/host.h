@@ -95,6 +95,9 @@ class HostInput {
   // Whether the program is blocked until a key comes (ReadKey on an empty buffer): a host without
   // a keyboard at hand may then give a key for a tap.
   virtual bool KeyAwaited() const { return false; }
+  // Whether a button change already given has yet to be read by the program (a press and its
+  // release given together are read one at a time).
+  virtual bool InputUnread() const { return false; }
 };
 
 class Host {

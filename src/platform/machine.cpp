@@ -54,6 +54,7 @@ class InputSink final : public HostInput {
     return devices->KeyCharacter(key, modifiers);
   }
   bool KeyAwaited() const override { return key_awaited; }
+  bool InputUnread() const override { return devices->InputUnread(); }
 
   Devices* devices = nullptr;
   bool key_awaited = false;
@@ -248,7 +249,8 @@ int ShownHeight() {
 void Poll() {
   State& s = state();
   ShowFrameIfDue();
-  bool nothing_new = !s.input.received && detail::generation == s.generation_at_last_poll;
+  bool nothing_new = !s.input.received && detail::generation == s.generation_at_last_poll &&
+                     !s.input.InputUnread();
   s.input.received = false;
   s.generation_at_last_poll = detail::generation;
   WaitForHost(nothing_new ? IdleWaitMicros() : 0);

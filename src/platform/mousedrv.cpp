@@ -203,6 +203,12 @@ void SetButton(MouseButton button, bool down) {
   if (unreported > kMostUnreported) unreported = static_cast<uint8_t>(unreported - 2);
 }
 
+bool ChangesUnreported() {
+  const DriverState& d = Driver();
+  return std::any_of(d.unreported.begin(), d.unreported.end(),
+                     [](uint8_t changes) { return changes > 0; });
+}
+
 int VisibilityCounter() {
   return Driver().counter;
 }

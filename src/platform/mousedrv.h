@@ -18,6 +18,8 @@ void HandleInterrupt(Registers& registers);
 void SetPointer(double x, double y);
 void SetPointerPixel(int x, int y);  // a pixel of the screen shown now
 void SetButton(MouseButton button, bool down);
+// Whether a button change waits for a read (a press and its release that came together).
+bool ChangesUnreported();
 
 int VisibilityCounter();
 bool CursorVisible();

@@ -47,6 +47,7 @@ class PcDevices final : public machine::Devices {
     return mousedrv::Cursor(screen.width, screen.height, screen.colour_mask);
   }
   [[noreturn]] void EndRun(int exit_code) override { Halt(exit_code); }
+  bool InputUnread() const override { return mousedrv::ChangesUnreported(); }
 };
 
 PcDevices devices;

@@ -1,4 +1,5 @@
-// Touches as the left button: the bookkeeping of one finger's tap or drag and the others'.
+// Touches as the left button: the bookkeeping of one finger's tap or drag and the others', and the
+// reports that wait for the program to read the button change before them.
 #include "host/input/touch_gestures.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ void TouchGestures::Down(TouchOutput& /*output*/, int id, const TouchPlace& plac
 void TouchGestures::Move(TouchOutput& output, int id, const TouchPlace& place, uint64_t time_ms) {
   if (id != finger_ || !fingers_.contains(id)) return;
   if (phase_ == Phase::kDragging) {
-    output.PointerAt(place.fraction_x, place.fraction_y);
+    SendPlace(output, place);
     return;
   }
   if (phase_ != Phase::kUndecided) return;
@@ -36,8 +37,8 @@ void TouchGestures::Move(TouchOutput& output, int id, const TouchPlace& place, u
 void TouchGestures::Up(TouchOutput& output, int id, const TouchPlace& place, uint64_t time_ms) {
   if (id == finger_ && fingers_.contains(id)) {
     if (phase_ == Phase::kDragging) {
-      output.PointerAt(place.fraction_x, place.fraction_y);
-      output.LeftButton(false);
+      SendPlace(output, place);
+      SendButton(output, false);
     } else if (phase_ == Phase::kUndecided && time_ms - start_ms_ < kLongPressMillis) {
       Tap(output);
     }
@@ -48,10 +49,23 @@ void TouchGestures::Up(TouchOutput& output, int id, const TouchPlace& place, uin
 
 void TouchGestures::Cancel(TouchOutput& output, int id) {
   if (id == finger_ && fingers_.contains(id) && phase_ == Phase::kDragging) {
-    output.LeftButton(false);
+    SendButton(output, false);
   }
   if (id == finger_ && phase_ != Phase::kNone) phase_ = Phase::kIgnored;
   Lifted(id);
+}
+
+// Everything up to the next button change, and on while the program has read each one.
+void TouchGestures::Deliver(TouchOutput& output) {
+  while (!waiting_.empty() && !output.ButtonChangeUnread()) {
+    const Report report = waiting_.front();
+    waiting_.pop_front();
+    if (report.is_button) {
+      output.LeftButton(report.down);
+    } else {
+      output.PointerAt(report.fraction_x, report.fraction_y);
+    }
+  }
 }
 
 bool TouchGestures::Moved(const TouchPlace& place) const {
@@ -61,25 +75,37 @@ bool TouchGestures::Moved(const TouchPlace& place) const {
 // The press where the finger went down, then every move since, as a mouse would have given them.
 void TouchGestures::StartDrag(TouchOutput& output) {
   phase_ = Phase::kDragging;
-  output.PointerAt(start_.fraction_x, start_.fraction_y);
-  output.LeftButton(true);
-  for (const TouchPlace& place : kept_moves_) output.PointerAt(place.fraction_x, place.fraction_y);
+  SendPlace(output, start_);
+  SendButton(output, true);
+  for (const TouchPlace& place : kept_moves_) SendPlace(output, place);
   kept_moves_.clear();
 }
 
-// A press and its release in one go: the program's readers of the buttons take that as a click.
 void TouchGestures::Tap(TouchOutput& output) {
   if (output.KeyAwaited()) {
     output.AnyKey();
     return;
   }
-  output.PointerAt(start_.fraction_x, start_.fraction_y);
-  output.LeftButton(true);
-  output.LeftButton(false);
+  SendPlace(output, start_);
+  SendButton(output, true);
+  SendButton(output, false);
 }
 
 // Once every finger is up, the next touch starts afresh.
 void TouchGestures::Lifted(int id) {
   fingers_.erase(id);
   if (fingers_.empty()) phase_ = Phase::kNone;
+}
+
+void TouchGestures::Send(TouchOutput& output, Report report) {
+  waiting_.push_back(report);
+  Deliver(output);
+}
+
+void TouchGestures::SendPlace(TouchOutput& output, const TouchPlace& place) {
+  Send(output, {false, false, place.fraction_x, place.fraction_y});
+}
+
+void TouchGestures::SendButton(TouchOutput& output, bool down) {
+  Send(output, {true, down, 0, 0});
 }

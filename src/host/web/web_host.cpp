@@ -19,9 +19,11 @@
 #include "host/frame/cursor_overlay.h"
 #include "host/frame/display_area.h"
 #include "host/input/key_text_filter.h"
+#include "host/input/touch_gestures.h"
 #include "host/system/clocks.h"
 #include "host/web/web_host_keys.h"
 #include "host/web/web_page.h"
+#include "host/web/web_touch.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ constexpr mode_t kFileCreationMask = 022;
 
 // One thing the page reported, kept until the program next asks for input.
 struct PageEvent {
-  enum class Kind { kKey, kOtherKey, kTakenKey, kPointer, kButton };
+  enum class Kind { kKey, kOtherKey, kTakenKey, kPointer, kButton, kTouch };
   Kind kind = Kind::kOtherKey;
   Key key = Key::Escape;
   Modifiers modifiers;
@@ -47,6 +49,31 @@ struct PageEvent {
   double y = 0;
   MouseButton button = MouseButton::Left;
   bool down = false;
+  web_touch::Phase touch_phase = web_touch::Phase::kDown;
+  int touch_id = 0;
+  TouchPlace touch_place;
+  uint64_t time_ms = 0;
+};
+
+// Touch gestures' reports, as the program's mouse and keyboard take them.
+class TouchToProgram final : public TouchOutput {
+ public:
+  TouchToProgram(HostInput& input, KeyTextFilter& key_filter)
+      : input_(input), key_filter_(key_filter) {}
+  void PointerAt(double fraction_x, double fraction_y) override {
+    input_.PointerMoved(fraction_x, fraction_y);
+  }
+  void LeftButton(bool down) override { input_.ButtonChanged(MouseButton::Left, down); }
+  void AnyKey() override {
+    key_filter_.KeyDown(input_, Key::Space, {}, false, U' ');
+    key_filter_.Text(input_, U' ');
+  }
+  bool KeyAwaited() override { return input_.KeyAwaited(); }
+  bool ButtonChangeUnread() override { return input_.InputUnread(); }
+
+ private:
+  HostInput& input_;
+  KeyTextFilter& key_filter_;
 };
 
 constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
@@ -115,10 +142,13 @@ class WebPageHost final : public WebHost {
   static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* host);
   static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* host);
   static EM_BOOL OnFullscreenChange(int, const EmscriptenFullscreenChangeEvent*, void* host);
+  static void OnTouch(void* host, web_touch::Phase phase, int id, double css_x, double css_y);
 
   bool KeyDown(const EmscriptenKeyboardEvent& event);
   bool Mouse(int type, const EmscriptenMouseEvent& event);
   void ReleaseButtonsUpIn(unsigned short buttons, const PageEvent& where);
+  PageEvent PointerAt(double css_x, double css_y) const;
+  void DeliverTouch(const PageEvent& event, HostInput& input);
   void Queue(PageEvent event);
   void Deliver(const PageEvent& event, HostInput& input);
   void Layout();
@@ -126,6 +156,7 @@ class WebPageHost final : public WebHost {
 
   std::vector<PageEvent> queue_;
   KeyTextFilter key_filter_;
+  TouchGestures touch_gestures_;
   bool left_alt_held_ = false;
   bool right_alt_held_ = false;
   // The buttons held as the program was told (ButtonsBit values).
@@ -156,11 +187,13 @@ WebPageHost::WebPageHost() {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnBlur);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true,
                                            OnFullscreenChange);
+  web_touch::Listen(OnTouch, this);
   Layout();
   last_suspended_us_ = NowMicros();
 }
 
 WebPageHost::~WebPageHost() {
+  web_touch::StopListening();
   emscripten_html5_remove_all_event_listeners();
 }
 
@@ -185,13 +218,16 @@ void WebPageHost::ShowFrame(const Frame& frame) {
 }
 
 void WebPageHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
-  if (queue_.empty() && timeout_us > 0) {
+  // Touch reports waiting for the program to read a button change: it reads soon, and never waits.
+  if (queue_.empty() && !touch_gestures_.Waiting() && timeout_us > 0) {
     Suspend(timeout_us == kNoIdleLimit ? -1 : WholeMillis(timeout_us));
   } else if (NowMicros() - last_suspended_us_ >= kLongestRunMicros) {
     Suspend(0);
   }
   std::vector<PageEvent> events;
   events.swap(queue_);
+  TouchToProgram touch_output(input, key_filter_);
+  touch_gestures_.Deliver(touch_output);
   for (const PageEvent& event : events) Deliver(event, input);
   key_filter_.EndOfBatch(input);
 }
@@ -282,15 +318,32 @@ bool WebPageHost::KeyDown(const EmscriptenKeyboardEvent& event) {
   return true;
 }
 
-bool WebPageHost::Mouse(int type, const EmscriptenMouseEvent& event) {
+void WebPageHost::OnTouch(void* host, web_touch::Phase phase, int id, double css_x, double css_y) {
+  auto& self = *static_cast<WebPageHost*>(host);
+  PageEvent noted = self.PointerAt(css_x, css_y);
+  noted.kind = PageEvent::Kind::kTouch;
+  noted.touch_phase = phase;
+  noted.touch_id = id;
+  noted.touch_place = {css_x, css_y, noted.x, noted.y};
+  noted.time_ms = self.NowMicros() / 1000;
+  self.Queue(noted);
+}
+
+// A pointer at this place of the area (CSS pixels), as a fraction of the program's screen.
+PageEvent WebPageHost::PointerAt(double css_x, double css_y) const {
   PageEvent noted;
   noted.kind = PageEvent::Kind::kPointer;
   const int window_width = static_cast<int>(area_size_.css_width);
   const int window_height = static_cast<int>(area_size_.css_height);
-  noted.x = display_area::Fraction(static_cast<int>(event.targetX), window_width, output_width_,
-                                   area_.x, area_.width);
-  noted.y = display_area::Fraction(static_cast<int>(event.targetY), window_height, output_height_,
-                                   area_.y, area_.height);
+  noted.x = display_area::Fraction(static_cast<int>(css_x), window_width, output_width_, area_.x,
+                                   area_.width);
+  noted.y = display_area::Fraction(static_cast<int>(css_y), window_height, output_height_, area_.y,
+                                   area_.height);
+  return noted;
+}
+
+bool WebPageHost::Mouse(int type, const EmscriptenMouseEvent& event) {
+  PageEvent noted = PointerAt(event.targetX, event.targetY);
   last_pointer_ = noted;
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
     // A move without a button the program holds: its release went where the page cannot see.
@@ -349,6 +402,29 @@ void WebPageHost::Deliver(const PageEvent& event, HostInput& input) {
     case PageEvent::Kind::kButton:
       input.PointerMoved(event.x, event.y);
       input.ButtonChanged(event.button, event.down);
+      break;
+    case PageEvent::Kind::kTouch:
+      DeliverTouch(event, input);
+      break;
+  }
+}
+
+// Touches are read as gestures here, in the program's own time, so that a tap becomes a key
+// exactly when the program awaits one.
+void WebPageHost::DeliverTouch(const PageEvent& event, HostInput& input) {
+  TouchToProgram output(input, key_filter_);
+  switch (event.touch_phase) {
+    case web_touch::Phase::kDown:
+      touch_gestures_.Down(output, event.touch_id, event.touch_place, event.time_ms);
+      break;
+    case web_touch::Phase::kMove:
+      touch_gestures_.Move(output, event.touch_id, event.touch_place, event.time_ms);
+      break;
+    case web_touch::Phase::kUp:
+      touch_gestures_.Up(output, event.touch_id, event.touch_place, event.time_ms);
+      break;
+    case web_touch::Phase::kCancel:
+      touch_gestures_.Cancel(output, event.touch_id);
       break;
   }
 }

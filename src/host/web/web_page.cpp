@@ -70,25 +70,31 @@ EM_JS(void, DownloadScreenshotJs, (), {
 
 // A timer set while a timer's callback runs is held to at least 4 ms after a few rounds (the
 // browsers' clamp for nested timers), which would stretch every Delay of the program: the wait
-// ends instead in a message's task, from which the program's next timer is not nested. A negative
-// timeout waits for an event only.
+// ends instead in a message's task, from which the program's next timer is not nested. Each wait
+// has its own wake, so that a late message or event never ends a later wait, nor leaves it without
+// one. A negative timeout waits for an event only.
 EM_ASYNC_JS(void, WaitForPageEventJs, (int timeout_ms), {
-  if (!Module.vrchovarResumer) {
+  if (!Module.vrchovarResume) {
     const channel = new MessageChannel();
-    channel.port1.onmessage = () => { if (Module.vrchovarWake) Module.vrchovarWake(); };
-    Module.vrchovarResumer = () => channel.port2.postMessage(null);
+    const waiting = [];
+    channel.port1.onmessage = () => waiting.shift()();
+    Module.vrchovarResume = (wake) => {
+      waiting.push(wake);
+      channel.port2.postMessage(null);
+    };
   }
   await new Promise((resolve) => {
     let timer = null;
-    Module.vrchovarWake = () => {
+    const wake = () => {
       clearTimeout(timer);
-      Module.vrchovarWake = null;
+      if (Module.vrchovarWake === wake) Module.vrchovarWake = null;
       resolve();
     };
+    Module.vrchovarWake = wake;
     if (timeout_ms === 0) {
-      Module.vrchovarResumer();
+      Module.vrchovarResume(wake);
     } else if (timeout_ms > 0) {
-      timer = setTimeout(Module.vrchovarResumer, timeout_ms);
+      timer = setTimeout(() => Module.vrchovarResume(wake), timeout_ms);
     }
   });
 });
