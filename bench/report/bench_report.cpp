@@ -329,8 +329,12 @@ void CheckCommands(Report& report, const std::string& commands_path) {
   }
   if (auto batch = figure("thumbnails-500/wall")) {
     report.Line(*batch <= kThumbnailBatchMicros,
-                "500 thumbnails: " + FormatTime(*batch) +
+                "500 thumbnails in one process: " + FormatTime(*batch) +
                     "; target <= " + FormatTime(kThumbnailBatchMicros));
+  } else if (auto processes = figure("thumbnails-500-processes/wall")) {
+    report.Line(false, "500 thumbnails, one process each (no batch form in this build): " +
+                           FormatTime(*processes) +
+                           "; target <= " + FormatTime(kThumbnailBatchMicros) + " in one process");
   }
 }
 
