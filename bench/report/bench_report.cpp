@@ -146,8 +146,11 @@ void PrintOthers(const BenchmarkMedians& medians) {
     width = std::max(width, name.size());
   }
   for (const std::string& name : others) {
-    std::cout << "  " << name << std::string(width - name.size(), ' ') << TimeCell(medians, name)
-              << "\n";
+    std::cout << "  " << name << std::string(width - name.size(), ' ') << TimeCell(medians, name);
+    if (const auto bytes = medians.bytes.find(name); bytes != medians.bytes.end()) {
+      std::printf("  %8.0f bytes", bytes->second);
+    }
+    std::cout << "\n";
   }
 }
 

@@ -88,6 +88,9 @@ BenchmarkMedians ReadMedians(const Json& document) {
     if (run.StringAt("aggregate_name") != "median") continue;
     medians.names.push_back(name);
     medians.micros[name] = micros;
+    if (const Json* bytes = run.Find("bytes"); bytes && bytes->type == Json::Type::kNumber) {
+      medians.bytes[name] = bytes->number;
+    }
     medians.repetitions = static_cast<int>(NumberAt(run, "repetitions"));
   }
   for (const auto& [name, micros] : single_runs) {

@@ -14,6 +14,7 @@
 struct BenchmarkMedians {
   std::vector<std::string> names;        // in the order of the run
   std::map<std::string, double> micros;  // median real time
+  std::map<std::string, double> bytes;   // the counter "bytes", where a benchmark sets it
   int repetitions = 1;
 
   std::optional<double> Find(const std::string& name) const;
