@@ -164,7 +164,35 @@ function focusProgram() {
   if (!page.ended) page.element('screen').focus();
 }
 
+// The language of the program's texts, remembered in this browser ("cs" unless "en" was chosen);
+// a new choice starts the program again in it.
+const kLanguageKey = 'vrchovar-language';
+
+function chosenLanguage() {
+  try {
+    return localStorage.getItem(kLanguageKey) === 'en' ? 'en' : 'cs';
+  } catch (error) {
+    return 'cs';
+  }
+}
+
+function wireLanguage() {
+  const language = page.element('language');
+  language.value = chosenLanguage();
+  language.addEventListener('change', () => {
+    try {
+      localStorage.setItem(kLanguageKey, language.value);
+    } catch (error) {
+      language.value = chosenLanguage();
+      showStatus('The language cannot be remembered in this browser: ' + error, true);
+      return;
+    }
+    storage.whenSynced().then(() => location.reload());
+  });
+}
+
 function wirePage() {
+  wireLanguage();
   const area = page.element('area');
   const screen = page.element('screen');
   const upload = page.element('upload');
@@ -219,6 +247,7 @@ window.addEventListener('unhandledrejection', (event) => {
 });
 
 var Module = {
+  arguments: ['--lang', chosenLanguage()],
   print: (text) => console.log(text),
   printErr: (text) => {
     console.warn(text);

@@ -22,6 +22,7 @@
 #include "host/system/file_system.h"
 #include "platform/runtime.h"
 #include "state/globals.h"
+#include "state/language.h"
 
 namespace fs = std::filesystem;
 
@@ -77,9 +78,9 @@ ScriptedHost& SaveAs(ScriptedHost& host, const std::string& name) {
 }
 
 // Runs the script and ends the program; false when it did not end as it should.
-bool Run(ScriptedHost& host) {
+bool Run(ScriptedHost& host, Language language = Language::Czech) {
   host.Key(Key::Escape);
-  int exit_code = RunVrchovar(host);
+  int exit_code = RunVrchovar(host, {}, language);
   if (exit_code != 0) std::fprintf(stderr, "showcase: the run ended with %d\n", exit_code);
   return exit_code == 0;
 }
@@ -106,6 +107,21 @@ void MakeListedFiles() {
   }
 }
 
+// The start-up screen and the help with the texts in English, the port's --lang en.
+bool MakeEnglishScreenshots(const fs::path& folder) {
+  ScratchFolder scratch;
+  std::vector<CapturedFrame> shots;
+  ScriptedHost host(QuietOptions());
+  Snap(host.MoveMouse(4, 4).Wait(100), shots);  // the start-up screen
+  host.Key(Key::Space).Wait(200);
+  Generate(host, 20261222).Text("h").Wait(400);
+  Snap(host, shots);  // the help
+  host.Key(Key::Space).Wait(200);
+  if (!Run(host, Language::English) || shots.size() != 2) return false;
+  return WriteShot(shots[0], folder / "startup-en.png") &&
+         WriteShot(shots[1], folder / "help-en.png");
+}
+
 bool MakeScreenshots(const fs::path& folder) {
   ScratchFolder scratch;
   MakeListedFiles();
@@ -130,7 +146,7 @@ bool MakeScreenshots(const fs::path& folder) {
   for (size_t i = 0; i < shots.size(); ++i) {
     if (!WriteShot(shots[i], folder / names[i])) return false;
   }
-  return true;
+  return MakeEnglishScreenshots(folder);
 }
 
 bool MakeSamples(const fs::path& folder) {

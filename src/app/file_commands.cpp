@@ -60,12 +60,12 @@ std::optional<FileFailure> ReadReliefFile(ReliefImage& image) {
   return TakeFailure();
 }
 
-void ReportFailure(std::string_view message, std::string_view action, const FileFailure& failure) {
-  std::fprintf(stderr, "vrchovar: %.*s failed (DOS error %d): %s\n",
-               static_cast<int>(action.size()), action.data(), failure.code,
+// Standard error's line stays English, as every line of the command line's.
+void ReportFailure(FailedAction action, const FileFailure& failure) {
+  const char* verb = action == FailedAction::Save ? "save" : "load";
+  std::fprintf(stderr, "vrchovar: %s failed (DOS error %d): %s\n", verb, failure.code,
                TerminalSafe(failure.reason).c_str());
-  ShowFileErrorMessage(std::string(message) + " (chyba " + std::to_string(failure.code) + ")",
-                       FailureReasonLine(failure.cause));
+  ShowFileErrorMessage(FailureLine(action, failure.code), FailureReasonLine(failure.cause));
 }
 
 // Keeps an edited relief that is about to be lost; when no place takes it, the user sees so and
@@ -74,8 +74,7 @@ void ReportFailure(std::string_view message, std::string_view action, const File
 std::optional<uint8_t> KeepOrTell(std::string_view occasion) {
   const recovery::Kept kept = recovery::KeepIfChanged(occasion);
   if (!kept.needed || kept.error == 0) return std::nullopt;
-  const std::string code = std::to_string(DosCodeOfWrite(kept.error));
-  return ShowFileErrorMessage("Soubor nelze ulozit (chyba " + code + ")",
+  return ShowFileErrorMessage(FailureLine(FailedAction::Save, DosCodeOfWrite(kept.error)),
                               FailureReasonLine({IOErrorKind::NowhereToKeep, {}}));
 }
 
@@ -88,7 +87,7 @@ void LoadChosenRelief() {
     const std::optional<FileFailure> failure = ReadReliefFile(image);
     SetIOChecks(true);
     if (failure) {
-      ReportFailure("Soubor nelze nacist", "load", *failure);
+      ReportFailure(FailedAction::Load, *failure);
     } else if (!KeepOrTell("before-load")) {
       const Relief before = TheRelief;
       DecodeRelief(image, TheRelief);
@@ -109,7 +108,7 @@ void SaveRelief() {
     const std::optional<FileFailure> failure = WriteReliefFile();
     SetIOChecks(true);
     if (failure) {
-      ReportFailure("Soubor nelze ulozit", "save", *failure);
+      ReportFailure(FailedAction::Save, *failure);
     } else {
       recovery::MarkSafe();
       NoteReliefFile(FileName);

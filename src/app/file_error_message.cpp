@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "mouse/mouse.h"
 #include "platform/crt.h"
@@ -18,12 +19,10 @@ constexpr int16_t kBoxTop = 345;
 constexpr int kBoxBottomOfOneLine = 365;
 constexpr int16_t kTextTop = 351;
 constexpr int kLineHeight = 10;
-// The widest line the box takes: a longer reason is cut.
-constexpr size_t kMostCharacters = 40;
 
 // The box grows to the left for the longer line and down for the reason.
 void DrawMessage(std::string_view text, std::string_view reason) {
-  const std::string_view shown_reason = reason.substr(0, kMostCharacters);
+  const std::string_view shown_reason = reason.substr(0, kFileMessageWidth);
   const size_t characters = std::max(text.size(), shown_reason.size());
   const int width = static_cast<int>(characters) * kCharacterWidth + 2 * kPadding;
   const int left = kBoxRight + 1 - width;
@@ -73,6 +72,22 @@ uint8_t WaitForKeyOrClick() {
 }
 
 }  // namespace
+
+// " (chyba -32768)" at its longest: the space, the brackets, the word and a code of six characters.
+constexpr size_t kErrorWordLimit = 6;
+constexpr size_t kCodePart = 2 + kErrorWordLimit + 1 + 6 + 1;
+
+const std::array<ScreenText, 2> FailedActionTexts = {{
+    {{"Soubor nelze ulozit", "Cannot save the file"}, kFileMessageWidth - kCodePart},
+    {{"Soubor nelze nacist", "Cannot load the file"}, kFileMessageWidth - kCodePart},
+}};
+const ScreenText ErrorWordText = {{"chyba", "error"}, kErrorWordLimit};
+
+std::string FailureLine(FailedAction action, int16_t code) {
+  const ScreenText& what = FailedActionTexts[static_cast<size_t>(action)];
+  return std::string(InLanguage(what.texts)) + " (" + std::string(InLanguage(ErrorWordText.texts)) +
+         " " + std::to_string(code) + ")";
+}
 
 uint8_t ShowFileErrorMessage(std::string_view text, std::string_view reason) {
   MouseHide();

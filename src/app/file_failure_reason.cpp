@@ -1,34 +1,34 @@
 // Why a save or a load failed, in the program's language and without diacritics, as the rest of
-// its texts.
+// its texts: one table of the named kinds with a column per language (the port's English beside
+// the program's Czech).
 #include "app/file_failure_reason.h"
 
 #include <string_view>
 
+#include "app/file_error_message.h"
+
+// Each reason fits the message box's width, at which the host's own words are cut.
+const std::array<NamedFailure, 9> NamedFailures = {{
+    {IOErrorKind::AccessDenied, {{"pristup odepren", "access denied"}, kFileMessageWidth}},
+    {IOErrorKind::ShortFile,
+     {{"soubor je kratsi nez relief", "file is shorter than a relief"}, kFileMessageWidth}},
+    {IOErrorKind::DiskFull, {{"disk je plny", "disk is full"}, kFileMessageWidth}},
+    {IOErrorKind::TooLarge, {{"soubor je prilis velky", "file is too large"}, kFileMessageWidth}},
+    {IOErrorKind::FileNotFound, {{"soubor nenalezen", "file not found"}, kFileMessageWidth}},
+    {IOErrorKind::InvalidName,
+     {{"neplatne jmeno souboru", "invalid file name"}, kFileMessageWidth}},
+    {IOErrorKind::FolderUnreadable,
+     {{"slozka nelze cist", "folder cannot be read"}, kFileMessageWidth}},
+    {IOErrorKind::NotAFile, {{"neni to soubor", "not a file"}, kFileMessageWidth}},
+    {IOErrorKind::NowhereToKeep,
+     {{"relief nelze zachranit", "relief cannot be kept"}, kFileMessageWidth}},
+}};
+
 namespace {
 
 std::string_view NamedReason(IOErrorKind kind) {
-  switch (kind) {
-    case IOErrorKind::AccessDenied:
-      return "pristup odepren";
-    case IOErrorKind::ShortFile:
-      return "soubor je kratsi nez relief";
-    case IOErrorKind::DiskFull:
-      return "disk je plny";
-    case IOErrorKind::TooLarge:
-      return "soubor je prilis velky";
-    case IOErrorKind::FileNotFound:
-      return "soubor nenalezen";
-    case IOErrorKind::InvalidName:
-      return "neplatne jmeno souboru";
-    case IOErrorKind::FolderUnreadable:
-      return "slozka nelze cist";
-    case IOErrorKind::NotAFile:
-      return "neni to soubor";
-    case IOErrorKind::NowhereToKeep:
-      return "relief nelze zachranit";
-    case IOErrorKind::None:
-    case IOErrorKind::Other:
-      break;
+  for (const NamedFailure& named : NamedFailures) {
+    if (named.kind == kind) return InLanguage(named.reason.texts);
   }
   return {};
 }

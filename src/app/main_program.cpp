@@ -3,9 +3,7 @@
 // View mode.
 #include "app/main_program.h"
 
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "app/file_commands.h"
 #include "app/window_title.h"
@@ -18,9 +16,9 @@
 #include "platform/pc.h"
 #include "platform/runtime.h"
 #include "render/help_overlay.h"
-#include "render/key_list.h"
 #include "render/relief_renderer.h"
 #include "render/screens.h"
+#include "render/startup_screen.h"
 #include "safeguards/recovery.h"
 #include "state/globals.h"
 #include "state/relief.h"
@@ -35,15 +33,6 @@ namespace {
 // characters, which the original ignored.
 constexpr uint8_t kUndoCharacter = 26;
 constexpr uint8_t kRedoCharacter = 25;
-
-// The banner, the key list and the prompt, one line each, after whatever the console showed.
-void ShowStartupScreen() {
-  constexpr std::array<std::string_view, 5> kBanner = {"", "Vrchovar v1.4", "by", "Zbyhovek", ""};
-  for (std::string_view line : kBanner) WriteLn(line);
-  for (std::string_view line : KeyListLines) WriteLn(line);
-  WriteLn("");
-  WriteLn("Pokracujte libovolnou klavesou...");
-}
 
 // Every end of a run comes here: an unsaved relief is kept for recovery before the PC goes off.
 void FinishRun() {
@@ -210,12 +199,13 @@ void RunProgram(const std::string& relief_to_open) {
 
 }  // namespace
 
-int RunVrchovar(Host& host, const std::string& relief_to_open) {
+int RunVrchovar(Host& host, const std::string& relief_to_open, Language language) {
   pc::PowerOn(host);
   int exit_code = 0;
   try {
     ResetProgramState();
     ClearHistory();
+    TextLanguage = language;
     ResetMouseUnit();
     RunProgram(relief_to_open);
   } catch (const ProgramHalt& halt) {

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: vrchovar [DIR | FILE.rds]\n"
+    "usage: vrchovar [--lang cs|en] [DIR | FILE.rds]\n"
     "       vrchovar render [--view] [--triangles] [--scale N] [--origin X,Y] FILE.rds OUT.png\n"
     "       vrchovar export FILE.rds OUT.png | OUT.obj\n"
     "       vrchovar import [--range LOW,HIGH] IN.png OUT.rds\n"
@@ -20,11 +20,12 @@ constexpr std::string_view kUsage =
     "       vrchovar --help | --version\n"
     "\n"
     "Without a command the editor opens: in DIR, or in the folder of FILE.rds with that relief\n"
-    "loaded. render draws the program's picture of a relief (Edit screen, wireframe and scale 3\n"
-    "unless asked otherwise); export writes the interior as a 16-bit greyscale heightmap with its\n"
-    "height range in the PNG's text, or as an OBJ triangle mesh; import makes a relief from any\n"
-    "PNG, its black at LOW and white at HIGH (the range the PNG names, else 0,119); thumbnail\n"
-    "draws a preview SIZE pixels wide. The commands need no display.\n"
+    "loaded; --lang en shows its texts in English (cs, Czech, is the default). render draws the\n"
+    "program's picture of a relief (Edit screen, wireframe and scale 3 unless asked otherwise);\n"
+    "export writes the interior as a 16-bit greyscale heightmap with its height range in the\n"
+    "PNG's text, or as an OBJ triangle mesh; import makes a relief from any PNG, its black at LOW\n"
+    "and white at HIGH (the range the PNG names, else 0,119); thumbnail draws a preview SIZE\n"
+    "pixels wide. The commands need no display.\n"
     "\n"
     "In the editor, besides the keys of its start-up screen: Ctrl+Z undoes the last change of the\n"
     "relief (a drag, r, a turn, a load), Ctrl+Y or Ctrl+Shift+Z redoes it; 200 steps. The\n"
@@ -194,6 +195,31 @@ Command CommandOf(CommandKind kind, std::string place = {}) {
   return command;
 }
 
+// The editor: a folder or a relief file at most, and the language of its texts (the port's
+// addition).
+Command ParseRun(std::span<const std::string_view> arguments) {
+  Command command;
+  size_t places = 0;
+  Words words(arguments);
+  while (!words.Done()) {
+    const std::string_view word = words.Take();
+    if (words.IsOption()) {
+      if (word != "--lang") throw Failure{"unknown option " + std::string(word)};
+      const std::string_view code = Need(words.Value(), word);
+      const std::optional<Language> language = LanguageOfCode(code);
+      if (!language) throw Failure{"--lang wants cs or en, not '" + std::string(code) + "'"};
+      command.language = *language;
+    } else if (word.empty()) {
+      continue;  // "--", or an empty name: the working folder
+    } else if (places++ == 0) {
+      command.place = word;
+    } else {
+      throw Failure{"one folder or relief file only"};
+    }
+  }
+  return command;
+}
+
 Command Parse(std::span<const std::string_view> arguments) {
   for (std::string_view argument : arguments) {
     if (argument == "--") break;
@@ -204,9 +230,7 @@ Command Parse(std::span<const std::string_view> arguments) {
   for (const Shape& shape : kCommands) {
     if (arguments[0] == shape.word) return ParseHeadless(shape, arguments.subspan(1));
   }
-  if (arguments[0].starts_with("-")) throw Failure{"unknown option " + std::string(arguments[0])};
-  if (arguments.size() > 1) throw Failure{"one folder or relief file only"};
-  return CommandOf(CommandKind::Run, std::string(arguments[0]));
+  return ParseRun(arguments);
 }
 
 }  // namespace

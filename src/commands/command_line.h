@@ -10,6 +10,7 @@
 
 #include "commands/heightmap.h"
 #include "commands/relief_picture.h"
+#include "state/language.h"
 
 enum class CommandKind { Run, Help, Version, Render, Export, Import, Thumbnail };
 
@@ -21,6 +22,7 @@ struct Command {
   ReliefView view;                   // Render
   std::optional<HeightRange> range;  // Import: the heights the picture's black and white stand for
   int thumbnail_size = 0;            // Thumbnail: the longer side in pixels
+  Language language = Language::Czech;  // Run: the language of the program's texts
 };
 
 struct ParsedCommandLine {

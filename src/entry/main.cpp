@@ -56,7 +56,7 @@ int UsageError(const std::string& message) {
   return kUsageError;
 }
 
-int RunEditor(const std::string& argument) {
+int RunEditor(const std::string& argument, Language language) {
   sdl_host::WatchEndSignals(KeepReliefBeforeForcedEnd);
   sdl_host::OnDisplayLoss(KeepReliefOfLostDisplay);
   StartPlace place;
@@ -73,7 +73,7 @@ int RunEditor(const std::string& argument) {
     StartFailed("cannot open a window: " + error);
     return 1;
   }
-  const int exit_code = RunVrchovar(*host, place.relief);
+  const int exit_code = RunVrchovar(*host, place.relief, language);
   sdl_host::RunEnded();
   host.reset();
   return exit_code;
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
       ShowText(VersionText());
       return 0;
     case CommandKind::Run:
-      return RunEditor(command.place);
+      return RunEditor(command.place, command.language);
     default: {
       const CommandOutcome outcome = RunHeadlessCommand(command);
       if (outcome.exit_code != 0)

@@ -5,18 +5,24 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/int16.h"
 #include "render/key_list.h"
+#include "state/language.h"
+
+// The title stands about centred over the box: "Napoveda" is 91 pixels wide at size 3, "Help"
+// 40.
+const std::array<HelpTitle, kLanguageCount> HelpTitles = {{{"Napoveda", 45}, {"Help", 20}}};
 
 namespace {
 
 // The y of each key line above the text's base; one line's place (198) stays empty so that the
 // last three lines stand apart.
-constexpr std::array<int, 12> kKeyLineY = {90,  102, 114, 126, 138, 150,
-                                           162, 174, 186, 210, 222, 234};
+constexpr std::array<int, kKeyListLength> kKeyLineY = {90,  102, 114, 126, 138, 150,
+                                                       162, 174, 186, 210, 222, 234};
 
 void GrowBox(int centre_x, int quarter_y) {
   SetFillStyle(SolidFill, 7);
@@ -30,11 +36,12 @@ void GrowBox(int centre_x, int quarter_y) {
 void WriteText(int centre_x, int text_base) {
   SetColor(0);
   const uint16_t title_font = static_cast<uint16_t>(InstallUserFont("simp"));
-  SetTextStyle(title_font, HorizDir, 3);
-  OutTextXY(Wrap16(centre_x - 45), Wrap16(text_base + 40), "Napoveda");
+  SetTextStyle(title_font, HorizDir, HelpTitleSize);
+  const HelpTitle& title = HelpTitles[static_cast<size_t>(TextLanguage)];
+  OutTextXY(Wrap16(centre_x - title.left_of_middle), Wrap16(text_base + 40), title.text);
   SetTextStyle(DefaultFont, HorizDir, 1);
-  for (size_t line = 0; line < KeyListLines.size(); ++line) {
-    OutTextXY(Wrap16(centre_x - 160), Wrap16(text_base + kKeyLineY[line]), KeyListLines[line]);
+  for (size_t line = 0; line < kKeyListLength; ++line) {
+    OutTextXY(Wrap16(centre_x - 160), Wrap16(text_base + kKeyLineY[line]), KeyListLine(line));
   }
 }
 

@@ -56,6 +56,18 @@ constexpr ButtonRect kPageUpButton{610, 320, 630, 340};
 constexpr ButtonRect kBackButton{600, 342, 640, 358};
 constexpr ButtonRect kPageDownButton{610, 360, 630, 380};
 constexpr ButtonRect kNewButton{600, 389, 640, 405};
+// The words of "Zpet" and "Novy" begin here, and take the whole characters that fit up to the
+// buttons' right edge.
+constexpr int16_t kButtonTextX = 605;
+constexpr size_t kButtonWordLimit = (kBackButton.x2 - kButtonTextX + 1) / kCharacterWidth;
+static_assert(kNewButton.x2 == kBackButton.x2);
+
+}  // namespace
+
+const ScreenText BackButtonWord = {{"Zpet", "Back"}, kButtonWordLimit};
+const ScreenText NewButtonWord = {{"Novy", "New"}, kButtonWordLimit};
+
+namespace {
 
 struct DialogState {
   DialogState(bool allow_new, std::string& chosen) : AllowNew(allow_new), result(chosen) {}
@@ -114,7 +126,7 @@ void GrowBox(int16_t right) {
 
 void DrawBackButton() {
   DrawButtonFace(kBackButton);
-  OutTextXY(605, 346, "Zpet");
+  OutTextXY(kButtonTextX, 346, InLanguage(BackButtonWord.texts));
 }
 
 uint16_t CountEntries() {
@@ -162,7 +174,7 @@ void DrawButtons(const DialogState& dialog) {
   DrawBackButton();
   if (dialog.AllowNew) {
     DrawButtonFace(kNewButton);
-    OutTextXY(605, 393, "Novy");
+    OutTextXY(kButtonTextX, 393, InLanguage(NewButtonWord.texts));
   }
 }
 

@@ -4,4 +4,11 @@
 
 #include <string>
 
+#include "state/language.h"
+
+// The words of the "Zpet" and "Novy" buttons, a column per language (the port's English beside
+// the program's Czech).
+extern const ScreenText BackButtonWord;
+extern const ScreenText NewButtonWord;
+
 void ChooseFile(bool AllowNew, std::string& result);

@@ -76,8 +76,8 @@ int ReportedLineCount(const std::string& errors) {
   return static_cast<int>(std::count(reported.begin(), reported.end(), '\n'));
 }
 
-int RunProgram(ScriptedHost& host) {
-  int exit_code = RunVrchovar(host);
+int RunProgram(ScriptedHost& host, Language language) {
+  int exit_code = RunVrchovar(host, {}, language);
   if (::testing::Test::HasFailure()) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();

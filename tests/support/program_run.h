@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/scripted/scripted_host.h"
+#include "state/language.h"
 #include "support/scratch_directory.h"
 
 // A fresh temporary directory that is the user's state folder ($XDG_STATE_HOME, %LOCALAPPDATA% on
@@ -42,4 +43,5 @@ int ReportedLineCount(const std::string& errors);
 // Runs the whole program on the host and returns its exit code. When the current test has failed
 // by then, the last frame is written as a PNG in the system's temporary directory and its path is
 // printed.
-int RunProgram(ScriptedHost& host);
+// The program's texts are in the language given.
+int RunProgram(ScriptedHost& host, Language language = Language::Czech);

@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from devtools import Browser
+from devtools import COMMAND_TIMEOUT, Browser
 
 WEB_DIR, REFERENCE_TOOL, SAMPLES_DIR = (pathlib.Path(a) for a in sys.argv[1:4])
 # The gap between two steps, as the scripted host has it between two of its steps.
@@ -101,6 +101,9 @@ class Player:
 
     def wait(self, rest):
         time.sleep(int(rest) / 1000)
+
+    def language(self, _):
+        """The page chose the language before the run; the reference tool runs in it."""
 
     def snap(self, name):
         expected = self.snaps[name]
@@ -289,6 +292,39 @@ class ControlsTest(PageTest):
         self.browser.wait_for("!window.endedPage", what="the page to load again")
         self.browser.wait_for_program()
         self.assertTrue(self.browser.evaluate("document.getElementById('message').hidden"))
+
+
+class LanguageTest(PageTest):
+    def language_shown(self):
+        return self.browser.evaluate("document.getElementById('language').value")
+
+    def wait_for_the_page_to_load_again(self):
+        """The old page is marked; the page's own reload may end an evaluation half way."""
+        deadline = time.monotonic() + COMMAND_TIMEOUT
+        while True:
+            try:
+                if not self.browser.evaluate("window.oldPage === true"):
+                    break
+            except RuntimeError:
+                pass
+            if time.monotonic() > deadline:
+                self.fail("the page did not load again")
+            time.sleep(0.1)
+        self.browser.wait_for_program()
+
+    def test_a_language_chosen_starts_the_program_in_it_and_is_remembered(self):
+        self.assertEqual(self.language_shown(), "cs")
+        self.browser.evaluate("window.oldPage = true; "
+                              "const menu = document.getElementById('language'); "
+                              "menu.value = 'en'; menu.dispatchEvent(new Event('change'))")
+        self.wait_for_the_page_to_load_again()
+        steps = ["language en", AWAY, "wait 300", "snap startup"]
+        english = reference_frames(steps, self.scratch / "english")
+        Player(self.browser, english).play(steps)
+        self.assertEqual(self.language_shown(), "en")
+        self.browser.reload()
+        Player(self.browser, english).play(steps)
+        self.assertEqual(self.language_shown(), "en")
 
 
 class IdleCpuReport(PageTest):

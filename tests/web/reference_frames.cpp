@@ -11,10 +11,12 @@
 //   press | release                 the left button
 //   wait MILLISECONDS
 //   snap NAME                       the frame shown now, as OUT_DIR/NAME.ppm (binary RGB)
+//   language CODE                   the run's texts in this language (cs, en), whatever its place
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 
 #include "app/main_program.h"
 #include "host/scripted/scripted_host.h"
+#include "state/language.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +50,7 @@ bool WritePpm(const CapturedFrame& frame, const fs::path& path) {
 
 // Adds one script line to the host's script; false when the line means nothing.
 bool AddStep(ScriptedHost& host, const std::string& line, std::vector<CapturedFrame>& shots,
-             std::vector<std::string>& names) {
+             std::vector<std::string>& names, Language& language) {
   std::istringstream words(line);
   std::string verb;
   words >> verb;
@@ -80,6 +83,12 @@ bool AddStep(ScriptedHost& host, const std::string& line, std::vector<CapturedFr
     uint64_t milliseconds = 0;
     if (!(words >> milliseconds)) return false;
     host.Wait(milliseconds);
+  } else if (verb == "language") {
+    std::string code;
+    words >> code;
+    const std::optional<Language> chosen = LanguageOfCode(code);
+    if (!chosen) return false;
+    language = *chosen;
   } else if (verb == "snap") {
     std::string name;
     if (!(words >> name)) return false;
@@ -108,8 +117,9 @@ int main(int argc, char** argv) {
   ScriptedHost host(ScriptedHost::Options{.frames_kept = 2, .idle_limit_ms = 1000});
   std::vector<CapturedFrame> shots;
   std::vector<std::string> names;
+  Language language = Language::Czech;
   for (std::string line; std::getline(script, line);) {
-    if (!AddStep(host, line, shots, names)) {
+    if (!AddStep(host, line, shots, names, language)) {
       std::fprintf(stderr, "reference frames: cannot read the step \"%s\"\n", line.c_str());
       return 2;
     }
@@ -123,7 +133,7 @@ int main(int argc, char** argv) {
   }
   const fs::path previous = fs::current_path();
   fs::current_path(scratch);
-  RunVrchovar(host);
+  RunVrchovar(host, {}, language);
   fs::current_path(previous);
   fs::remove_all(scratch);
   fs::create_directories(out);

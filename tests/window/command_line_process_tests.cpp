@@ -103,7 +103,7 @@ struct Case {
 
 TEST_F(CommandLine, EachCommandLineGivesItsExitCodeOutputAndFiles) {
   const Case cases[] = {
-      {{"--help"}, 0, "usage: vrchovar [DIR | FILE.rds]\n", "", false, ""},
+      {{"--help"}, 0, "usage: vrchovar [--lang cs|en] [DIR | FILE.rds]\n", "", false, ""},
       {{"-h"}, 0, "usage: vrchovar", "", false, ""},
       {{"render", "--help"}, 0, "usage: vrchovar", "", false, ""},
       {{"--version"}, 0, "vrchovar " VRCHOVAR_VERSION "\n", "", false, ""},
