@@ -4,13 +4,17 @@
 // a fallback; and no place at all, where Esc and a load stop at the failure message.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -264,6 +268,64 @@ TEST_F(RecoveryRun, TheFolderKeepsTheNewest200AndLeavesOtherFilesAlone) {
   EXPECT_EQ(ReadBytes((folder / names[199]).string()), images["edited"]);
   EXPECT_FALSE(std::filesystem::exists(folder / OldName(1)));
   EXPECT_TRUE(std::filesystem::exists(folder / OldName(2)));
+}
+
+// Files of the program's form whose names claim a far future (or an absurd fraction of a second)
+// but that were written long ago: the folder keeps the newest by the time each was written.
+TEST_F(RecoveryRun, TheFolderEvictsByTheTimeEachFileWasWrittenNotByItsName) {
+  const std::filesystem::path folder = state_home_.RecoveryFolder();
+  std::filesystem::create_directories(folder);
+  const auto long_ago =
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  std::vector<std::filesystem::path> forged;
+  for (int number = 0; number < 200; ++number) {
+    const std::string fraction = number == 0 ? "99999999999999999999" : std::to_string(number);
+    forged.push_back(folder / ("2099-12-31T23-59-59." + fraction + "-quit.rds"));
+    WriteBytes(forged.back().string(), ImageBytes(FlatRelief()));
+    std::filesystem::last_write_time(forged.back(), long_ago + std::chrono::seconds(number));
+  }
+  std::vector<std::string> kept;
+  ::testing::internal::CaptureStderr();
+  for (uint8_t byte = 1; byte <= 2; ++byte) {
+    kept.push_back(recovery::Keep(std::vector<uint8_t>(ReliefFileSize, byte), "quit").path);
+  }
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            200);
+  for (const std::string& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  EXPECT_FALSE(std::filesystem::exists(forged[0]));
+  EXPECT_FALSE(std::filesystem::exists(forged[1]));
+  EXPECT_TRUE(std::filesystem::exists(forged[2]));
+}
+
+// Two runs keeping reliefs at the same moment never leave more than the folder keeps.
+TEST_F(RecoveryRun, TwoRunsKeepingAtOnceHoldTheCap) {
+  const std::filesystem::path folder = state_home_.RecoveryFolder();
+  std::filesystem::create_directories(folder);
+  for (int number = 1; number <= 190; ++number) {
+    WriteBytes((folder / OldName(number)).string(), ImageBytes(FlatRelief()));
+  }
+  std::vector<pid_t> children;
+  for (uint8_t run = 1; run <= 2; ++run) {
+    const pid_t child = fork();
+    if (child == 0) {
+      std::fclose(stderr);
+      for (int round = 0; round < 40; ++round) {
+        recovery::Keep(std::vector<uint8_t>(ReliefFileSize, run), "quit");
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            200);
 }
 
 // An environment variable set, or unset for nullptr, for the life of the object.

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -242,6 +244,61 @@ std::vector<std::string> TemporaryFiles() {
   return names;
 }
 
+// Two runs save one name at the same moment, twenty times, the first time as a new name: each
+// time both reliefs are found, one in the file and the other in the recovery folder, and both
+// runs saw their save succeed.
+TEST_F(SafeSave, TwoRunsSavingOneNameAtOnceLoseNeitherRelief) {
+  std::vector<std::vector<uint8_t>> saved;
+  for (int round = 0; round < 20; ++round) {
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int run = 0; run < 2; ++run) {
+      std::vector<uint8_t> relief(ReliefFileSize, static_cast<uint8_t>(round * 2 + run + 1));
+      saved.push_back(relief);
+      const pid_t child = fork();
+      if (child == 0) {
+        close(start[1]);
+        std::fclose(stderr);
+        char go = 0;
+        if (read(start[0], &go, 1) != 0) _exit(3);
+        _exit(SaveBytes("same.rds", relief) == 0 ? 0 : 1);
+      }
+      children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);  // both children start at once
+    for (pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+  }
+  std::vector<std::vector<uint8_t>> found = {ReadBytes("same.rds")};
+  for (const auto& entry : fs::directory_iterator(state_home_.RecoveryFolder())) {
+    found.push_back(ReadBytes(entry.path().string()));
+  }
+  // Each relief by its byte, so that a failure prints a short list.
+  std::vector<uint8_t> found_reliefs;
+  std::vector<uint8_t> saved_reliefs;
+  for (const std::vector<uint8_t>& relief : found) found_reliefs.push_back(relief.at(0));
+  for (const std::vector<uint8_t>& relief : saved) saved_reliefs.push_back(relief.at(0));
+  std::sort(found_reliefs.begin(), found_reliefs.end());
+  std::sort(saved_reliefs.begin(), saved_reliefs.end());
+  EXPECT_EQ(found_reliefs, saved_reliefs);
+  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+}
+
+// A temporary file of the program's, with these bytes, left as a killed run leaves it.
+std::string LeftTemporaryFile(const std::string& beside, const std::vector<uint8_t>& bytes) {
+  file_system::Handle handle = file_system::kNoFile;
+  std::string name;
+  EXPECT_EQ(file_system::CreateTemporaryBeside(beside, nullptr, handle, name), 0);
+  EXPECT_EQ(file_system::WriteAll(handle, bytes), 0);
+  file_system::Close(handle);
+  return name;
+}
+
 TEST_F(SafeSave, ASaveKilledBeforeItsRenameIsRecoveredAtTheNextStart) {
   const std::vector<uint8_t> old_bytes = ImageBytes(FlatRelief());
   const std::vector<uint8_t> unsaved = ImageBytes(PatternRelief());
@@ -249,7 +306,7 @@ TEST_F(SafeSave, ASaveKilledBeforeItsRenameIsRecoveredAtTheNextStart) {
   KilledBeforeTheRename(unsaved);
   ASSERT_EQ(TemporaryFiles().size(), 1u) << "the kill left no temporary file";
   // One cut short in its write, and one that a run still holds open.
-  WriteBytes(".vrchovar-Short1", std::vector<uint8_t>(5000, 9));
+  LeftTemporaryFile("hills.rds", std::vector<uint8_t>(5000, 9));
   file_system::Handle live = file_system::kNoFile;
   std::string live_name;
   ASSERT_EQ(file_system::CreateTemporaryBeside("hills.rds", nullptr, live, live_name), 0);
@@ -268,7 +325,7 @@ TEST_F(SafeSave, ASaveKilledBeforeItsRenameIsRecoveredAtTheNextStart) {
 
 TEST_F(SafeSave, ATemporaryFileLeftInTheFolderOfASaveIsRecoveredByThatSave) {
   fs::create_directory("maps");
-  WriteBytes("maps/.vrchovar-Whole1", ImageBytes(PatternRelief()));
+  LeftTemporaryFile("maps/old.rds", ImageBytes(PatternRelief()));
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(SaveBytes("maps/new.rds", ImageBytes(FlatRelief())), 0);
   ::testing::internal::GetCapturedStderr();
@@ -276,6 +333,55 @@ TEST_F(SafeSave, ATemporaryFileLeftInTheFolderOfASaveIsRecoveredByThatSave) {
   const std::map<std::string, std::vector<uint8_t>> expected = {
       {"unfinished-save.rds", ImageBytes(PatternRelief())}};
   EXPECT_EQ(Kept(state_home_.RecoveryFolder()), expected);
+}
+
+// The sweep at the start touches only what the program made: a file of the temporary form that
+// its record does not name stays, and files named as earlier versions named their temporary
+// files, which may be the user's, are moved whole to the recovery folder, never deleted.
+TEST_F(SafeSave, TheSweepDeletesNothingThatTheProgramDidNotMake) {
+  const std::vector<uint8_t> backup(23'000, 'b');
+  const std::vector<uint8_t> relief = ImageBytes(PatternRelief());
+  WriteBytes(".vrchovar-backup", backup);
+  WriteBytes(".vrchovar-abcdef", relief);
+  const std::string look_alike = ".vrchovar-tmp-abcdefABCDEF.part";
+  WriteBytes(look_alike, relief);
+  ScriptedHost host;
+  StartInEditMode(host).Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{look_alike});
+  EXPECT_EQ(ReadBytes(look_alike), relief);
+  std::map<std::string, std::vector<uint8_t>> moved;
+  for (const auto& entry : fs::directory_iterator(state_home_.RecoveryFolder())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.starts_with("moved-")) << name;
+    moved[name.substr(name.find('-', 6 + 19) + 1)] = ReadBytes(entry.path().string());
+  }
+  const std::map<std::string, std::vector<uint8_t>> expected = {{"vrchovar-abcdef", relief},
+                                                                {"vrchovar-backup", backup}};
+  EXPECT_EQ(moved, expected);
+  EXPECT_NE(errors.find("vrchovar: .vrchovar-backup, named as older versions"), std::string::npos)
+      << errors;
+}
+
+// A run killed while it wrote a relief into the recovery folder leaves a temporary file there;
+// the next start publishes its relief and leaves no temporary file.
+TEST_F(SafeSave, ARecoveryWriteKilledHalfwayLeavesNothingAfterTheNextStart) {
+  const fs::path folder = state_home_.RecoveryFolder();
+  fs::create_directories(folder);
+  const std::vector<uint8_t> relief = ImageBytes(PatternRelief());
+  const std::string whole = LeftTemporaryFile(folder.string() + "/", relief);
+  const std::string cut = LeftTemporaryFile(folder.string() + "/", std::vector<uint8_t>(700, 1));
+  ScriptedHost host;
+  StartInEditMode(host).Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(host), 0);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(fs::exists(whole));
+  EXPECT_FALSE(fs::exists(cut));
+  const std::map<std::string, std::vector<uint8_t>> expected = {{"unfinished-save.rds", relief}};
+  EXPECT_EQ(Kept(folder), expected);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/runtime.h"
 #include "platform/typed_files.h"
 #include "safeguards/file_calls.h"
+#include "safeguards/recovery.h"
 #include "safeguards/runtime_faults.h"
 #include "safeguards/safe_rewrite.h"
 
@@ -281,6 +282,9 @@ void Close(TypedFile& file) {
 
 void RecoverUnfinishedSaves(size_t record_size) {
   safe_rewrite::SweepAbandoned("", record_size);
+  for (const std::string& place : recovery::Places()) {
+    safe_rewrite::SweepAbandoned(place + "/", record_size);
+  }
 }
 
 void SetIOChecks(bool enabled) {

@@ -31,8 +31,9 @@ void Read(TypedFile& file, std::span<uint8_t> record);
 void Write(TypedFile& file, std::span<const uint8_t> record);
 void Close(TypedFile& file);
 
-// Recovers the temporary files of saves that never finished in the current folder: those that
-// hold whole records of this size go to the recovery folder, and none stays.
+// Recovers the temporary files of saves that never finished in the current folder and in the
+// recovery folders: those that hold whole records of this size go to the recovery folder, and
+// none stays.
 void RecoverUnfinishedSaves(size_t record_size);
 
 // With I/O checks on (the default) a failing file operation is a runtime error; with them off it

@@ -115,36 +115,43 @@ int WriteTemporary(const std::string& folder, std::span<const uint8_t> bytes,
   return error;
 }
 
+// A kept file's name: the lead (nothing for the program's own files, which the count of the
+// newest takes in), the time, the occasion and the extension.
+struct Naming {
+  std::string_view lead;
+  std::string_view occasion;
+  std::string_view extension;
+};
+
 // Gives the temporary file the first free name of this second; the name goes to kept.
-int Publish(const std::string& folder, const std::string& temporary, std::string_view occasion,
-            std::string_view extension, std::string& kept) {
-  const std::string stamp = Stamp();
+int Publish(const std::string& folder, const std::string& temporary, const Naming& naming,
+            std::string& kept) {
+  const std::string stamp = std::string(naming.lead) + Stamp();
   int error = EEXIST;
   for (int number = 0; number < kMostInOneSecond && error == EEXIST; ++number) {
     const std::string unique = number == 0 ? stamp : stamp + "." + std::to_string(number);
-    kept = file_system::InFolder(folder,
-                                 unique + "-" + std::string(occasion) + std::string(extension));
+    kept = file_system::InFolder(
+        folder, unique + "-" + std::string(naming.occasion) + std::string(naming.extension));
     error = file_system::PublishAs(temporary, kept);
   }
   if (error != 0) file_system::Remove(temporary);
   return error;
 }
 
-int KeepIn(const std::string& folder, std::span<const uint8_t> bytes, std::string_view occasion,
-           std::string_view extension, std::string& kept) {
+int KeepIn(const std::string& folder, std::span<const uint8_t> bytes, const Naming& naming,
+           std::string& kept) {
   if (int error = file_system::CreateFolders(folder)) return error;
   const file_system::FolderLock lock(folder);
   MakeRoom(folder);
   std::string temporary;
   if (int error = WriteTemporary(folder, bytes, temporary)) return error;
-  if (int error = Publish(folder, temporary, occasion, extension, kept)) return error;
+  if (int error = Publish(folder, temporary, naming, kept)) return error;
   file_system::FlushFolder(folder);
   return 0;
 }
 
 // Tries each place in turn; the reasons of the places that failed go to failures.
-Kept KeepSomewhere(std::span<const uint8_t> bytes, std::string_view occasion,
-                   std::string_view extension, std::string& failures) {
+Kept KeepSomewhere(std::span<const uint8_t> bytes, const Naming& naming, std::string& failures) {
   Kept kept;
   kept.error = ENOENT;
   const std::string primary = Folder();
@@ -153,7 +160,7 @@ Kept KeepSomewhere(std::span<const uint8_t> bytes, std::string_view occasion,
     // The place less its separator and kFolderName.
     const std::string base = folder.substr(0, folder.size() - kFolderName.size() - 1);
     kept.error = folder == primary ? 0 : file_system::MakePrivateFolder(base);
-    if (kept.error == 0) kept.error = KeepIn(folder, bytes, occasion, extension, kept.path);
+    if (kept.error == 0) kept.error = KeepIn(folder, bytes, naming, kept.path);
     if (kept.error == 0) return kept;
     if (!failures.empty()) failures += ", ";
     failures += TerminalSafe(folder) + ": " + file_system::ErrorText(kept.error);
@@ -165,7 +172,7 @@ Kept KeepSomewhere(std::span<const uint8_t> bytes, std::string_view occasion,
 Kept KeepQuietly(std::span<const uint8_t> bytes, std::string_view occasion,
                  std::string_view extension) {
   std::string failures;
-  return KeepSomewhere(bytes, occasion, extension, failures);
+  return KeepSomewhere(bytes, {"", occasion, extension}, failures);
 }
 
 void Report(const Kept& kept, const std::string& failures) {
@@ -236,9 +243,14 @@ void StopWatching() {
 
 Kept Keep(std::span<const uint8_t> bytes, std::string_view occasion, std::string_view extension) {
   std::string failures;
-  const Kept kept = KeepSomewhere(bytes, occasion, extension, failures);
+  const Kept kept = KeepSomewhere(bytes, {"", occasion, extension}, failures);
   Report(kept, failures);
   return kept;
+}
+
+Kept KeepMoved(std::span<const uint8_t> bytes, std::string_view name) {
+  std::string failures;
+  return KeepSomewhere(bytes, {"moved-", name, ""}, failures);
 }
 
 std::string Folder() {

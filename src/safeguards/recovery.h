@@ -54,6 +54,9 @@ void UseClock(uint64_t (*time_of_day_micros)());
 // Keeps these bytes under the occasion, with this extension.
 Kept Keep(std::span<const uint8_t> bytes, std::string_view occasion,
           std::string_view extension = ".rds");
+// Keeps a file of unknown origin under its own name, outside the count of the newest 200, so
+// that it is never removed; without the line on standard error.
+Kept KeepMoved(std::span<const uint8_t> bytes, std::string_view name);
 // The folder the files go to while it can take them; "" when no home folder is known.
 std::string Folder();
 // The folders tried, best first: Folder() and the fallbacks.

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "host/system/temporary_record.h"
 #include "safeguards/file_calls.h"
 #include "safeguards/recovery.h"
+#include "safeguards/terminal_text.h"
 
 namespace safe_rewrite {
 namespace {
@@ -19,7 +21,6 @@ using runtime_faults::Step;
 
 // The longest part of a replaced file's name in the name of its kept copy.
 constexpr size_t kLongestStem = 64;
-constexpr size_t kTemporarySuffixLength = 6;
 
 std::string FolderOf(const std::string& path) {
   return path.substr(0, file_system::FolderLength(path));
@@ -182,23 +183,50 @@ Outcome CommitByRename(Rewrite& rewrite) {
   return {};
 }
 
-bool IsTemporaryName(const std::string& name) {
-  return name.size() == file_system::kTemporaryPrefix.size() + kTemporarySuffixLength &&
-         name.starts_with(file_system::kTemporaryPrefix);
+// The bytes of a temporary file that no run holds any more, when it is a regular file of at most
+// kLargestKept bytes; claimed under the folder's lock, so that a run that has closed its file to
+// rename it (which it does under that lock) has renamed it by then. Nothing when a run holds it.
+struct Claimed {
+  bool abandoned = false;
+  std::optional<std::vector<uint8_t>> bytes;
+};
+
+Claimed Claim(const std::string& path) {
+  const file_system::FolderLock lock(FolderOf(path));
+  file_system::Handle handle = kNoFile;
+  if (file_system::ClaimAbandoned(path, handle) != 0) return {};
+  Claimed claimed{true, std::nullopt};
+  file_system::Status status;
+  if (file_system::StatusOf(handle, status) == 0 && status.kind == file_system::Kind::Regular &&
+      status.size <= kLargestKept) {
+    claimed.bytes = ReadWhole(handle, status.size);
+  }
+  file_system::Close(handle);
+  return claimed;
 }
 
 // Keeps an abandoned temporary file's relief when it holds whole records, then removes it.
 void Recover(const std::string& path, size_t record_size) {
-  file_system::Handle handle = kNoFile;
-  if (file_system::ClaimAbandoned(path, handle) != 0) return;
-  file_system::Status status;
-  bool whole = file_system::StatusOf(handle, status) == 0 &&
-               status.kind == file_system::Kind::Regular && status.size > 0 &&
-               status.size <= kLargestKept && status.size % record_size == 0;
-  std::optional<std::vector<uint8_t>> bytes;
-  if (whole) bytes = ReadWhole(handle, status.size);
-  if (!bytes || recovery::Keep(*bytes, "unfinished-save").error == 0) file_system::Remove(path);
-  file_system::Close(handle);
+  const Claimed claimed = Claim(path);
+  if (!claimed.abandoned) return;
+  const bool whole =
+      claimed.bytes && !claimed.bytes->empty() && claimed.bytes->size() % record_size == 0;
+  if (!whole || recovery::Keep(*claimed.bytes, "unfinished-save").error == 0) {
+    file_system::Remove(path);
+  }
+}
+
+// A file named as earlier versions named their temporary files may be an unfinished save of
+// theirs or a file of the user's: it goes, whole, to the recovery folder under its own name.
+void MoveAway(const std::string& path) {
+  const std::optional<std::vector<uint8_t>> bytes = Claim(path).bytes;
+  if (!bytes) return;
+  const recovery::Kept kept = recovery::KeepMoved(*bytes, SafeNamePart(BaseOf(path).substr(1)));
+  if (kept.error != 0) return;
+  file_system::Remove(path);
+  std::fprintf(stderr,
+               "vrchovar: %s, named as older versions named their unfinished saves, moved to %s\n",
+               TerminalSafe(path).c_str(), TerminalSafe(kept.path).c_str());
 }
 
 }  // namespace
@@ -246,7 +274,12 @@ void SweepAbandoned(const std::string& folder, size_t record_size) {
   std::vector<std::string> names;
   if (file_system::ListDirectory(folder.empty() ? "." : folder, names) != 0) return;
   for (const std::string& name : names) {
-    if (IsTemporaryName(name)) Recover(folder + name, record_size);
+    const std::string path = folder + name;
+    if (file_system::IsTemporaryName(name)) {
+      if (temporary_record::Noted(path)) Recover(path, record_size);
+    } else if (file_system::IsOldTemporaryName(name)) {
+      MoveAway(path);
+    }
   }
 }
 

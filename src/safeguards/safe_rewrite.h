@@ -49,9 +49,11 @@ Outcome Commit(Rewrite& rewrite);
 // Drops the rewrite; the target is as it was.
 void Abandon(Rewrite& rewrite);
 
-// Temporary files of saves that never finished (their run was killed) in the folder: one that
-// holds whole records of this size is kept in the recovery folder, and all are removed. Files of
-// a run still writing them are left alone.
+// Temporary files that the program made and a run never finished (it was killed), in the folder
+// (given with its separator, "" for the current one): one that holds whole records of this size
+// is kept in the recovery folder, and all are removed. Files of a run still writing them, and
+// files of that form that the program's record does not name, are left alone. Files named as
+// earlier versions named theirs are moved to the recovery folder, never deleted.
 void SweepAbandoned(const std::string& folder, size_t record_size);
 
 }  // namespace safe_rewrite

@@ -3,7 +3,45 @@
 
 #include <errno.h>
 
+#include <algorithm>
+#include <random>
+
 namespace file_system {
+namespace {
+
+constexpr size_t kRandomLength = 12;
+constexpr size_t kOldSuffixLength = 6;
+constexpr std::string_view kLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+bool IsLetterOrDigit(char character) {
+  return kLetters.find(character) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kRandomLength + kTemporarySuffix.size() ||
+      !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+    return false;
+  }
+  const std::string_view random = name.substr(kTemporaryPrefix.size(), kRandomLength);
+  return std::all_of(random.begin(), random.end(), IsLetterOrDigit);
+}
+
+bool IsOldTemporaryName(std::string_view name) {
+  constexpr std::string_view kOldPrefix = ".vrchovar-";
+  return name.size() == kOldPrefix.size() + kOldSuffixLength && name.starts_with(kOldPrefix);
+}
+
+std::string NewTemporaryName(const std::string& folder) {
+  // Seeded anew each time, so that no two processes (a fork among them) pick the same names.
+  std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+  std::string name = folder + std::string(kTemporaryPrefix);
+  for (size_t i = 0; i < kRandomLength; ++i) name += kLetters[pick(generator)];
+  return name + std::string(kTemporarySuffix);
+}
 
 int WriteAll(Handle handle, std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {

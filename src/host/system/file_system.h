@@ -66,14 +66,24 @@ int OpenForReading(const std::string& path, Handle& handle);
 // Opens an existing file for writing over its bytes from the start, none of them dropped yet;
 // ELOOP when the name is a symbolic link (a write target has none, see FindWriteTarget).
 int OpenForWriting(const std::string& path, Handle& handle);
-// Creates a new empty file in the folder of target (a name of the program's own, kTemporaryPrefix
-// and six characters), with the permissions of the file it is to replace and, where the user may
-// give them, its owner and group; the user's default for a new file when replaced is null. The
-// file is the creator's own until it is closed: ClaimAbandoned leaves it alone meanwhile. The new
-// file's path goes to temporary.
-inline constexpr std::string_view kTemporaryPrefix = ".vrchovar-";
+// Creates a new empty file in the folder of target, never through a link, under a name of the
+// program's own that no file has by accident (kTemporaryPrefix, twelve letters and digits,
+// kTemporarySuffix), noted in the program's record of its temporary files (temporary_record.h)
+// until it is renamed or removed through Replace, PublishAs or Remove. It has the permissions of
+// the file it is to replace and, where the user may give them, its owner and group; the user's
+// default for a new file when replaced is null. The file is the creator's own until it is closed:
+// ClaimAbandoned leaves it alone meanwhile. The new file's path goes to temporary.
+inline constexpr std::string_view kTemporaryPrefix = ".vrchovar-tmp-";
+inline constexpr std::string_view kTemporarySuffix = ".part";
 int CreateTemporaryBeside(const std::string& target, const Status* replaced, Handle& handle,
                           std::string& temporary);
+// Whether a name (without its folder) has the form of the program's temporary files.
+bool IsTemporaryName(std::string_view name);
+// Whether it has the form that earlier versions gave theirs, ".vrchovar-" and six characters,
+// which files of the user's may have too.
+bool IsOldTemporaryName(std::string_view name);
+// A new name of the temporary form, in the folder (with its separator) given.
+std::string NewTemporaryName(const std::string& folder);
 // Opens a temporary file of the program for reading when no run of the program holds it open any
 // more (EBUSY while one does).
 int ClaimAbandoned(const std::string& path, Handle& handle);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "host/system/file_system.h"
+#include "host/system/temporary_record.h"
 
 namespace file_system {
 namespace {
@@ -31,6 +32,15 @@ void Fill(const struct stat& info, Status& status) {
   status.links = static_cast<uint32_t>(info.st_nlink);
   status.modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
                        static_cast<int64_t>(info.st_mtim.tv_nsec);
+}
+
+constexpr int kTemporaryAttempts = 100;
+
+// A temporary file renamed or removed leaves the record.
+void ForgetTemporary(const std::string& path) {
+  if (IsTemporaryName(std::string_view(path).substr(FolderLength(path)))) {
+    temporary_record::Forget(path);
+  }
 }
 
 // As many links as the kernel follows in one name.
@@ -156,16 +166,28 @@ int OpenForWriting(const std::string& path, Handle& handle) {
 // The lock marks the file as in use for as long as the descriptor is open.
 int CreateTemporaryBeside(const std::string& target, const Status* replaced, Handle& handle,
                           std::string& temporary) {
-  temporary = target.substr(0, FolderLength(target)) + std::string(kTemporaryPrefix) + "XXXXXX";
-  handle = mkostemp(temporary.data(), O_CLOEXEC);
-  if (handle < 0) return errno;
-  flock(handle, LOCK_EX | LOCK_NB);
+  handle = kNoFile;
+  for (int attempt = 0; attempt < kTemporaryAttempts && handle < 0; ++attempt) {
+    temporary = NewTemporaryName(FolderOf(target));
+    temporary_record::Note(temporary);
+    handle = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (handle < 0) {
+      const int error = errno;
+      temporary_record::Forget(temporary);
+      if (error != EEXIST) return error;
+    } else if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
+      // Another run's sweep took the new, empty file for an abandoned one; it removes it.
+      close(handle);
+      handle = kNoFile;
+    }
+  }
+  if (handle < 0) return EEXIST;
   if (replaced != nullptr) KeepOwner(handle, *replaced);
   mode_t mode = replaced != nullptr ? replaced->permissions : 0666 & ~CurrentUmask();
   if (fchmod(handle, mode) != 0) {
     int error = errno;
     close(handle);
-    unlink(temporary.c_str());
+    Remove(temporary);
     handle = kNoFile;
     return error;
   }
@@ -213,23 +235,27 @@ int Close(Handle handle) {
 }
 
 int Replace(const std::string& from, const std::string& to) {
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (rename(from.c_str(), to.c_str()) != 0) return errno;
+  ForgetTemporary(from);
+  return 0;
 }
 
 int Remove(const std::string& path) {
-  return unlink(path.c_str()) == 0 ? 0 : errno;
+  if (unlink(path.c_str()) != 0) return errno;
+  ForgetTemporary(path);
+  return 0;
 }
 
 int PublishAs(const std::string& from, const std::string& to) {
   if (link(from.c_str(), to.c_str()) == 0) {
-    unlink(from.c_str());
+    Remove(from);
     return 0;
   }
   const int error = errno;
   if (!HasNoHardLinks(error)) return error;
   struct stat existing;
   if (lstat(to.c_str(), &existing) == 0) return EEXIST;
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  return Replace(from, to);
 }
 
 int LockFolder(const std::string& folder, Handle& lock) {

@@ -15,10 +15,10 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
-#include <random>
 #include <string_view>
 
 #include "host/system/file_system.h"
+#include "host/system/temporary_record.h"
 #include "host/system/wide_text.h"
 
 namespace file_system {
@@ -109,15 +109,11 @@ bool IsDeviceName(const std::string& path) {
   return SameLetters(name.substr(0, 3), "COM") || SameLetters(name.substr(0, 3), "LPT");
 }
 
-// A name of six letters and digits for a temporary file.
-std::string RandomSuffix() {
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-  std::string suffix(6, ' ');
-  for (char& letter : suffix) letter = kLetters[pick(generator)];
-  return suffix;
+// A temporary file renamed or removed leaves the record.
+void ForgetTemporary(const std::string& path) {
+  if (IsTemporaryName(std::string_view(path).substr(FolderLength(path)))) {
+    temporary_record::Forget(path);
+  }
 }
 
 }  // namespace
@@ -213,13 +209,16 @@ int CreateTemporaryBeside(const std::string& target, const Status* /*replaced*/,
   handle = kNoFile;
   const std::string folder = target.substr(0, FolderLength(target));
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    temporary = folder + std::string(kTemporaryPrefix) + RandomSuffix();
+    temporary = NewTemporaryName(folder);
     std::wstring wide;
     if (!WideFromUtf8(temporary, wide)) return EINVAL;
+    temporary_record::Note(temporary);
     handle = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                     _S_IREAD | _S_IWRITE);
     if (handle >= 0) return 0;
-    if (errno != EEXIST) return errno;
+    const int error = errno;
+    temporary_record::Forget(temporary);
+    if (error != EEXIST) return error;
   }
   return EEXIST;
 }
@@ -270,24 +269,29 @@ int Close(Handle handle) {
 int Replace(const std::string& from, const std::string& to) {
   std::wstring wide_from, wide_to;
   if (!WideFromUtf8(from, wide_from) || !WideFromUtf8(to, wide_to)) return EINVAL;
-  if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return 0;
+  if (!MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return LastError();
   }
-  return LastError();
+  ForgetTemporary(from);
+  return 0;
 }
 
 int Remove(const std::string& path) {
   std::wstring wide;
   if (!WideFromUtf8(path, wide)) return EINVAL;
-  return DeleteFileW(wide.c_str()) ? 0 : LastError();
+  if (!DeleteFileW(wide.c_str())) return LastError();
+  ForgetTemporary(path);
+  return 0;
 }
 
 // A move that replaces nothing: it fails when the name is taken.
 int PublishAs(const std::string& from, const std::string& to) {
   std::wstring wide_from, wide_to;
   if (!WideFromUtf8(from, wide_from) || !WideFromUtf8(to, wide_to)) return EINVAL;
-  return MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
+  if (!MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_WRITE_THROUGH)) return LastError();
+  ForgetTemporary(from);
+  return 0;
 }
 
 // Two runs that save in one folder at once are left to the rename's own order here.

@@ -1,0 +1,92 @@
+// The record: one full path a line in <state folder>/vrchovar/temporary-files. It is small (only
+// the temporary files of running or killed saves are in it), so each change reads and writes it
+// whole.
+#include "host/system/temporary_record.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "host/system/file_system.h"
+
+namespace temporary_record {
+namespace {
+
+constexpr const char* kRecordName = "/temporary-files";
+
+// The file's full path, its folder resolved, so that one file has one line however it is named.
+std::string FullPath(const std::string& path) {
+  const size_t folder_length = file_system::FolderLength(path);
+  const std::string folder = path.substr(0, folder_length);
+  return file_system::ResolvedPath(folder.empty() ? "." : folder) + "/" +
+         path.substr(folder_length);
+}
+
+// The program's state folders, each made when missing; those that can hold the record.
+std::vector<std::string> Places(bool make) {
+  std::vector<std::string> places;
+  if (const std::string state = file_system::UserStateFolder(); !state.empty()) {
+    const std::string folder = state + "/vrchovar";
+    if (!make || file_system::CreateFolders(folder) == 0) places.push_back(folder);
+  }
+  // A fallback is read only when it is the user's private folder, and made only to be written.
+  for (const std::string& folder : file_system::FallbackStateFolders()) {
+    file_system::Status status;
+    if (!make && file_system::StatusOf(folder, status) != 0) continue;
+    if (file_system::MakePrivateFolder(folder) == 0) places.push_back(folder);
+  }
+  return places;
+}
+
+std::vector<std::string> ReadLines(const std::string& record) {
+  std::vector<std::string> lines;
+  std::ifstream file(std::filesystem::u8path(record));
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+bool WriteLines(const std::string& record, const std::vector<std::string>& lines) {
+  std::ofstream file(std::filesystem::u8path(record), std::ios::trunc);
+  for (const std::string& line : lines) file << line << '\n';
+  file.flush();
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+void Note(const std::string& path) {
+  const std::string full = FullPath(path);
+  for (const std::string& place : Places(true)) {
+    const file_system::FolderLock lock(place);
+    std::vector<std::string> lines = ReadLines(place + kRecordName);
+    lines.push_back(full);
+    if (WriteLines(place + kRecordName, lines)) return;
+  }
+}
+
+void Forget(const std::string& path) {
+  const std::string full = FullPath(path);
+  for (const std::string& place : Places(false)) {
+    const file_system::FolderLock lock(place);
+    // One line goes: a name noted twice (by two runs that tried it at once) is still the other's.
+    std::vector<std::string> lines = ReadLines(place + kRecordName);
+    const auto line = std::find(lines.begin(), lines.end(), full);
+    if (line == lines.end()) continue;
+    lines.erase(line);
+    WriteLines(place + kRecordName, lines);
+    return;
+  }
+}
+
+bool Noted(const std::string& path) {
+  const std::string full = FullPath(path);
+  for (const std::string& place : Places(false)) {
+    const file_system::FolderLock lock(place);
+    const std::vector<std::string> lines = ReadLines(place + kRecordName);
+    if (std::find(lines.begin(), lines.end(), full) != lines.end()) return true;
+  }
+  return false;
+}
+
+}  // namespace temporary_record
