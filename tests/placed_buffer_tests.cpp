@@ -32,7 +32,7 @@ class PlaceApartFrom : public testing::TestWithParam<PlaceCase> {};
 TEST_P(PlaceApartFrom, KeepsEveryRowAsFarAsThePageAllows) {
   const PlaceCase& c = GetParam();
   // An address with that place in its page, never read.
-  const auto* first_row = reinterpret_cast<const void*>(uintptr_t{0x7f0000000000} + c.first_row);
+  const auto* first_row = reinterpret_cast<const void*>(uintptr_t{0x70000000} + c.first_row);
   const size_t place = placed_buffer::PlaceApartFrom(first_row, c.step);
   EXPECT_GE(NearestRow(place, c.first_row, c.step), c.nearest) << "place " << place;
 }
