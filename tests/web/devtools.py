@@ -211,7 +211,7 @@ class Browser:
         "Escape": ("Escape", "Escape", 27, ""), "Up": ("ArrowUp", "ArrowUp", 38, ""),
         "Down": ("ArrowDown", "ArrowDown", 40, ""), "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
         "Right": ("ArrowRight", "ArrowRight", 39, ""), "F1": ("F1", "F1", 112, ""),
-        "F5": ("F5", "F5", 116, ""),
+        "F5": ("F5", "F5", 116, ""), "Z": ("z", "KeyZ", 90, "z"), "Y": ("y", "KeyY", 89, "y"),
     }
     MODIFIER_BITS = {"alt": 1, "ctrl": 2, "shift": 8}
 

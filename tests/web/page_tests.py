@@ -294,6 +294,22 @@ class ControlsTest(PageTest):
         self.assertTrue(self.browser.evaluate("document.getElementById('message').hidden"))
 
 
+class TitleTest(PageTest):
+    def test_the_document_title_names_the_relief_and_marks_it_changed(self):
+        def title_becomes(title):
+            self.browser.wait_for(f"document.title === {title!r}", what=f"the title {title!r}")
+
+        title_becomes("Vrchovar")
+        self.play(START + LOAD_FIRST)
+        title_becomes("hills.rds - Vrchovar")
+        self.play(["text r", "wait 300"])
+        title_becomes("*hills.rds - Vrchovar")
+        self.play(["key Z ctrl", "wait 300"])
+        title_becomes("hills.rds - Vrchovar")
+        self.play(["key Y ctrl", "wait 300"])
+        title_becomes("*hills.rds - Vrchovar")
+
+
 class LanguageTest(PageTest):
     def language_shown(self):
         return self.browser.evaluate("document.getElementById('language').value")
