@@ -183,43 +183,47 @@ Outcome CommitByRename(Rewrite& rewrite) {
   return {};
 }
 
-// The bytes of a temporary file that no run holds any more, when it is a regular file of at most
+// The bytes of a file that no run holds any more, when it is a regular file of at most
 // kLargestKept bytes; claimed under the folder's lock, so that a run that has closed its file to
 // rename it (which it does under that lock) has renamed it by then. Nothing when a run holds it.
-struct Claimed {
-  bool abandoned = false;
-  std::optional<std::vector<uint8_t>> bytes;
-};
-
-Claimed Claim(const std::string& path) {
+std::optional<std::vector<uint8_t>> Claim(const std::string& path) {
   const file_system::FolderLock lock(FolderOf(path));
   file_system::Handle handle = kNoFile;
-  if (file_system::ClaimAbandoned(path, handle) != 0) return {};
-  Claimed claimed{true, std::nullopt};
+  if (file_system::ClaimAbandoned(path, handle) != 0) return std::nullopt;
+  std::optional<std::vector<uint8_t>> bytes;
   file_system::Status status;
   if (file_system::StatusOf(handle, status) == 0 && status.kind == file_system::Kind::Regular &&
       status.size <= kLargestKept) {
-    claimed.bytes = ReadWhole(handle, status.size);
+    bytes = ReadWhole(handle, status.size);
   }
   file_system::Close(handle);
-  return claimed;
+  return bytes;
 }
 
-// Keeps an abandoned temporary file's relief when it holds whole records, then removes it.
+// Keeps an abandoned temporary file's relief when it holds whole records, then removes it. Any
+// other is removed while it is claimed: a run that has just made a file of that name and takes
+// it once the claim ends finds it gone, and makes another.
 void Recover(const std::string& path, size_t record_size) {
-  const Claimed claimed = Claim(path);
-  if (!claimed.abandoned) return;
-  const bool whole =
-      claimed.bytes && !claimed.bytes->empty() && claimed.bytes->size() % record_size == 0;
-  if (!whole || recovery::Keep(*claimed.bytes, "unfinished-save").error == 0) {
-    file_system::Remove(path);
+  std::optional<std::vector<uint8_t>> whole;
+  {
+    const file_system::FolderLock lock(FolderOf(path));
+    file_system::Handle handle = kNoFile;
+    if (file_system::ClaimAbandoned(path, handle) != 0) return;
+    file_system::Status status;
+    if (file_system::StatusOf(handle, status) == 0 && status.kind == file_system::Kind::Regular &&
+        status.size > 0 && status.size <= kLargestKept && status.size % record_size == 0) {
+      whole = ReadWhole(handle, status.size);
+    }
+    if (!whole) file_system::Remove(path);
+    file_system::Close(handle);
   }
+  if (whole && recovery::Keep(*whole, "unfinished-save").error == 0) file_system::Remove(path);
 }
 
 // A file named as earlier versions named their temporary files may be an unfinished save of
 // theirs or a file of the user's: it goes, whole, to the recovery folder under its own name.
 void MoveAway(const std::string& path) {
-  const std::optional<std::vector<uint8_t>> bytes = Claim(path).bytes;
+  const std::optional<std::vector<uint8_t>> bytes = Claim(path);
   if (!bytes) return;
   const recovery::Kept kept = recovery::KeepMoved(*bytes, SafeNamePart(BaseOf(path).substr(1)));
   if (kept.error != 0) return;

@@ -36,6 +36,11 @@ void Fill(const struct stat& info, Status& status) {
 
 constexpr int kTemporaryAttempts = 100;
 
+bool Unlinked(int handle) {
+  struct stat info;
+  return fstat(handle, &info) != 0 || info.st_nlink == 0;
+}
+
 // A temporary file renamed or removed leaves the record.
 void ForgetTemporary(const std::string& path) {
   if (IsTemporaryName(std::string_view(path).substr(FolderLength(path)))) {
@@ -175,8 +180,8 @@ int CreateTemporaryBeside(const std::string& target, const Status* replaced, Han
       const int error = errno;
       temporary_record::Forget(temporary);
       if (error != EEXIST) return error;
-    } else if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
-      // Another run's sweep took the new, empty file for an abandoned one; it removes it.
+    } else if (flock(handle, LOCK_EX | LOCK_NB) != 0 || Unlinked(handle)) {
+      // Another run's sweep took the new, empty file for an abandoned one and removes it.
       close(handle);
       handle = kNoFile;
     }
