@@ -1,6 +1,8 @@
 // The icon: two hills on a transparent background, the taller one behind, each filled with the
 // program's height bands (green, light green, yellow, light red, as its filled triangles are) and
 // its right-hand slope in shadow, with a dark outline that keeps them apart from any background.
+// From 48 pixels up, where there is room, thin darker lines across the slopes (the band limits and
+// lines down from the peak) recall the program's grid of triangles.
 //
 // The shapes are laid out on a 16 x 16 grid and drawn for each size, not scaled from one picture:
 // the foot of the hills, the band limits and the outline's width fall on whole pixels of the
@@ -47,7 +49,18 @@ class Layout {
   double unit_;
 };
 
-void AddHill(CoverageCanvas& canvas, const Layout& layout, const Hill& hill, double outline) {
+// From this size up the slopes carry the grid lines.
+constexpr int kSmallestWithGrid = 48;
+// Where the grid's lines from the peak meet the foot, as parts of the way from left to right.
+constexpr double kGridFeet[] = {0.25, 0.75};
+
+double DistanceToLine(Point a, Point b, Point p) {
+  return std::abs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
+         std::hypot(b.x - a.x, b.y - a.y);
+}
+
+void AddHill(CoverageCanvas& canvas, const Layout& layout, const Hill& hill, double outline,
+             double grid_width) {
   const double foot = layout.Edge(kFootY);
   const Triangle outer = {Point{layout.Edge(hill.left), foot},
                           Point{layout.Middle(hill.peak_x), layout.Edge(hill.peak_y)},
@@ -56,12 +69,22 @@ void AddHill(CoverageCanvas& canvas, const Layout& layout, const Hill& hill, dou
   const Point ridge_foot = {layout.Length(hill.ridge_foot_x), foot};
   double band_tops[3];
   for (int i = 0; i < 3; ++i) band_tops[i] = layout.Edge(kBandTops[i]);
+  Point grid_feet[2];
+  for (int i = 0; i < 2; ++i) {
+    grid_feet[i] = {outer[0].x + (outer[2].x - outer[0].x) * kGridFeet[i], foot};
+  }
   canvas.AddLayer(Inset(outer, outline), [=](Point p) {
     int band = 0;
     while (band < 3 && p.y < band_tops[band]) ++band;
     bool in_shadow =
         (ridge_foot.x - peak.x) * (p.y - peak.y) - (ridge_foot.y - peak.y) * (p.x - peak.x) < 0;
-    return in_shadow ? Shaded(kBands[band]) : kBands[band];
+    Colour colour = in_shadow ? Shaded(kBands[band]) : kBands[band];
+    bool on_grid = false;
+    for (double top : band_tops) on_grid = on_grid || std::abs(p.y - top) < grid_width / 2;
+    for (Point grid_foot : grid_feet) {
+      on_grid = on_grid || DistanceToLine(peak, grid_foot, p) < grid_width / 2;
+    }
+    return on_grid ? Shaded(Shaded(colour)) : colour;
   });
   canvas.AddLayer(outer, [](Point) { return kOutline; });
 }
@@ -71,8 +94,9 @@ void AddHill(CoverageCanvas& canvas, const Layout& layout, const Hill& hill, dou
 RgbaImage DrawIcon(int size) {
   const Layout layout(size);
   const double outline = std::max(1.0, std::round(size / 22.0));
+  const double grid_width = size >= kSmallestWithGrid ? std::max(1.0, std::round(outline / 2)) : 0;
   CoverageCanvas canvas;
-  AddHill(canvas, layout, kFrontHill, outline);
-  AddHill(canvas, layout, kBackHill, outline);
+  AddHill(canvas, layout, kFrontHill, outline, grid_width);
+  AddHill(canvas, layout, kBackHill, outline, grid_width);
   return canvas.Render(size, size <= 64 ? 16 : 6);
 }
