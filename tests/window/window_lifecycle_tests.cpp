@@ -1,11 +1,13 @@
 // The window's own life through the probe: its first and smallest size on desktops of several
 // sizes, the ways a run ends from outside (the close button's request, SIGTERM, SIGINT) with exit
-// code 0 from any screen, and Ctrl+F5, which writes a screenshot, names it in the title for a
-// while and never reaches the program.
+// code 0 from any screen, and Ctrl+F5, which writes a screenshot under a name nothing has yet,
+// names it in the title for a while and never reaches the program.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -146,6 +148,28 @@ TEST_F(WindowScreenshot, CtrlF5WritesTheNextNumberedPngOfTheScreenAndNeverReache
   EXPECT_EQ(WaitForPng(directory / "vrchovar-0002.png"), (Size{1024, 768}));
 
   // Had Ctrl+F5 reached the program, its codes 0 and 98 would come before this key's.
+  ASSERT_TRUE(probe->Key("a"));
+  EXPECT_TRUE(ExpectCodes(*probe, {'a'}));
+}
+
+// Names that something has already, a FIFO and a link of the user's, are passed over: the
+// screenshot takes the next free number, the FIFO is never opened (the program does not block on
+// it) and the link and its file stay as they were.
+TEST_F(WindowScreenshot, PassesOverAFifoAndALinkWhereTheNextScreenshotWouldGo) {
+  ProgramWindow* probe = Launch(VRCHOVAR_PROBE_PATH);
+  ASSERT_TRUE(probe);
+  const std::filesystem::path& directory = probe->WorkingDirectory();
+  ASSERT_EQ(mkfifo((directory / "vrchovar-0001.png").c_str(), 0600), 0);
+  { std::ofstream(directory / "precious.txt") << "my notes"; }
+  std::filesystem::create_symlink("precious.txt", directory / "vrchovar-0002.png");
+
+  ASSERT_TRUE(probe->Key("ctrl+F5"));
+  EXPECT_EQ(WaitForPng(directory / "vrchovar-0003.png"), (Size{640, 400}));
+  EXPECT_TRUE(std::filesystem::is_fifo(directory / "vrchovar-0001.png"));
+  EXPECT_TRUE(std::filesystem::is_symlink(directory / "vrchovar-0002.png"));
+  std::string notes;
+  std::getline(std::ifstream(directory / "precious.txt"), notes);
+  EXPECT_EQ(notes, "my notes");
   ASSERT_TRUE(probe->Key("a"));
   EXPECT_TRUE(ExpectCodes(*probe, {'a'}));
 }
