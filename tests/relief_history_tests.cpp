@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_program.h"
 #include "host/host_keys.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/graph.h"
@@ -315,6 +316,25 @@ TEST_F(UndoRun, TwoHundredUndosOf201ChangesReachTheReliefAfterTheFirst) {
   Finish();
   ExpectSameMoment(undone, first);
   EXPECT_EQ(redraws, 0);
+}
+
+// A relief named at the start opens straight in the editor, loaded as one step: undone, the flat
+// start relief comes back, and the title still names the file, now marked changed.
+TEST(UndoOfTheStartsFile, GivesBackTheFlatReliefAndMarksTheNamedFileChanged) {
+  ScratchDirectory scratch;
+  const Relief hills = file_dialog::PatternRelief();
+  file_dialog::WriteBytes(kLoadedName, file_dialog::ImageBytes(hills));
+  ScriptedHost host;
+  std::vector<int16_t> opened;
+  host.Wait(300).Check([&] { opened = Heights(TheRelief); });
+  Undo(host).Wait(300).Key(Key::Escape);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunVrchovar(host, kLoadedName), 0);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(opened, Heights(hills));
+  EXPECT_EQ(Heights(TheRelief), Heights(FlatRelief()));
+  EXPECT_EQ(host.Titles(),
+            (std::vector<std::string>{"hills.rds - Vrchovar", "*hills.rds - Vrchovar"}));
 }
 
 }  // namespace
