@@ -321,7 +321,8 @@ struct Figures {
 // Watches the drawing of one run. Each drawing of the relief starts with ClearDevice; a pass that
 // only turned the relief draws nothing else between two drawings, so a change from one drawing to
 // the next that is a quarter turn, with no dialog, help or message drawn between, is a rotation
-// (a single dragged vertex can never look like one, and the generator's draws do not).
+// (a single dragged vertex can never look like one, and the generator's draws do not), unless
+// the relief is one drawn before, which an undo or a redo brings back.
 class RunWatch {
  public:
   explicit RunWatch(Figures& figures) : figures_(figures) {}
@@ -351,7 +352,10 @@ class RunWatch {
     const int width = machine::GraphicsScreen()->width;
     if (shown_width_ != 0 && width != shown_width_) ++figures_.mode_switches;
     shown_width_ = width;
-    if (previous_ && !drew_other_ && !SameInterior(*previous_, TheRelief)) {
+    // Undo and redo (the port's addition) bring back a relief drawn before, its ring as it was:
+    // undoing a turn of a loaded relief looks like a turn, and is none.
+    const bool drawn_before = !drawn_.insert(file_dialog::Heights(TheRelief)).second;
+    if (previous_ && !drew_other_ && !drawn_before && !SameInterior(*previous_, TheRelief)) {
       const bool turned = SameInterior(Turned(*previous_, 'L'), TheRelief) ||
                           SameInterior(Turned(*previous_, 'R'), TheRelief);
       if (turned) {
@@ -410,6 +414,7 @@ class RunWatch {
   bool load_closed_ = false;
   int messages_at_close_ = 0;
   std::vector<ReliefImage> saved_;
+  std::set<std::vector<int16_t>> drawn_;  // the heights of every relief drawn in the run
   std::string fault_;
 };
 
