@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -86,8 +87,15 @@ Relief ReadRelief(const fs::path& path) {
 // Parses and runs a command line as the executable would.
 CommandOutcome RunCommand(std::vector<std::string_view> arguments) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
-  if (!parsed.command) return {2, parsed.error};
+  if (!parsed.command) return {2, {parsed.error}, {}};
   return RunHeadlessCommand(*parsed.command);
+}
+
+// The failure lines of a run, one under the other.
+std::string Errors(const CommandOutcome& outcome) {
+  std::string lines;
+  for (const std::string& error : outcome.errors) lines += error + "\n";
+  return lines;
 }
 
 struct Rgb {
@@ -166,7 +174,7 @@ TEST(HeadlessRender, GivesTheProgramsFrameForTheSameReliefAndView) {
     }
     arguments.insert(arguments.end(), {"hills.rds", "out.png"});
     const CommandOutcome outcome = RunCommand(arguments);
-    ASSERT_EQ(outcome.exit_code, 0) << outcome.error;
+    ASSERT_EQ(outcome.exit_code, 0) << Errors(outcome);
     const std::vector<uint8_t> file = ReadBytes("out.png");
     EXPECT_TRUE(DecodedRgb(file) == frames[c.frame]) << "the picture differs from the frame";
     // A palette PNG; the Edit screen's 16 colours at 4 bits a pixel.
@@ -202,7 +210,7 @@ TEST(HeadlessExport, ThenImportWithTheExportedRangeGivesBackEveryInteriorHeight)
          {std::vector<std::string_view>{"import", "--range", range, "map.png", "back.rds"},
           std::vector<std::string_view>{"import", "map.png", "back.rds"}}) {
       const CommandOutcome outcome = RunCommand(import);
-      ASSERT_EQ(outcome.exit_code, 0) << outcome.error;
+      ASSERT_EQ(outcome.exit_code, 0) << Errors(outcome);
       const Relief back = ReadRelief("back.rds");
       for (int row = 1; row <= GridSize; ++row) {
         for (int column = 1; column <= GridSize; ++column) {
@@ -298,6 +306,7 @@ TEST(HeadlessCommands, BadInputsGiveTheirErrorAndLeaveNothingBehind) {
   half.resize(half.size() / 2);
   WriteBytes("half.png", half);
   fs::create_directory("folder");
+  fs::create_directory("shelf.png");
   WriteBytes("kept.rds", {'o', 'l', 'd'});
 
   const BadInput cases[] = {
@@ -307,7 +316,7 @@ TEST(HeadlessCommands, BadInputsGiveTheirErrorAndLeaveNothingBehind) {
       {"folder as relief", {"render", "folder", "out.png"}, "is a folder"},
       {"text as PNG", {"import", "text.png", "out.rds"}, "not a PNG file"},
       {"cut-off PNG", {"import", "half.png", "kept.rds"}, "damaged PNG"},
-      {"folder as output", {"render", "good.rds", "folder"}, "is a folder"},
+      {"folder as output", {"render", "good.rds", "shelf.png"}, "is a folder"},
       {"output in a missing folder", {"export", "good.rds", "none/out.png"}, "No such file"},
   };
   const std::set<fs::path> before = {fs::directory_iterator("."), fs::directory_iterator()};
@@ -315,13 +324,63 @@ TEST(HeadlessCommands, BadInputsGiveTheirErrorAndLeaveNothingBehind) {
     SCOPED_TRACE(c.name);
     const CommandOutcome outcome = RunCommand(c.arguments);
     EXPECT_EQ(outcome.exit_code, 1);
-    EXPECT_NE(outcome.error.find(c.error), std::string::npos) << outcome.error;
-    EXPECT_EQ(outcome.error.find('\n'), std::string::npos) << "more than one line";
+    ASSERT_EQ(outcome.errors.size(), 1u) << Errors(outcome);
+    EXPECT_NE(outcome.errors[0].find(c.error), std::string::npos) << Errors(outcome);
+    EXPECT_EQ(outcome.errors[0].find('\n'), std::string::npos) << "more than one line";
     const std::set<fs::path> after = {fs::directory_iterator("."), fs::directory_iterator()};
     EXPECT_EQ(after, before) << "a file was left behind or removed";
   }
   EXPECT_EQ(ReadBytes("kept.rds"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_TRUE(fs::is_empty("folder"));
+  EXPECT_TRUE(fs::is_empty("shelf.png"));
+}
+
+// The thumbnail's pixels as RGBA, read by libpng's own simple reader.
+std::vector<uint8_t> RgbaOf(const std::vector<uint8_t>& png, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return pixels;
+}
+
+TEST(HeadlessThumbnail, IsTheWholeReliefOnATransparentBackground) {
+  ScratchDirectory scratch;
+  WriteRelief("hills.rds", SampleRelief());
+  for (const int size : {256, 40}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(RunCommand({"thumbnail", "hills.rds", "t.png", std::to_string(size)}).exit_code, 0);
+    int width = 0;
+    int height = 0;
+    const std::vector<uint8_t> rgba = RgbaOf(ReadBytes("t.png"), width, height);
+    ASSERT_FALSE(rgba.empty());
+    EXPECT_EQ(std::max(width, height), size);
+    const auto opacity = [&](int x, int y) {
+      return rgba[static_cast<size_t>(y * width + x) * 4 + 3];
+    };
+    // The relief's oblique shape leaves the top left and bottom right corners empty, and every
+    // row and column of the picture holds some of it, fully opaque somewhere.
+    EXPECT_EQ(opacity(0, 0), 0);
+    EXPECT_EQ(opacity(width - 1, height - 1), 0);
+    std::vector<bool> row_covered(static_cast<size_t>(height));
+    std::vector<bool> column_covered(static_cast<size_t>(width));
+    bool opaque = false;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (opacity(x, y) == 0) continue;
+        row_covered[static_cast<size_t>(y)] = true;
+        column_covered[static_cast<size_t>(x)] = true;
+        opaque = opaque || opacity(x, y) == 255;
+      }
+    }
+    EXPECT_TRUE(opaque);
+    EXPECT_EQ(std::count(row_covered.begin(), row_covered.end(), false), 0);
+    EXPECT_EQ(std::count(column_covered.begin(), column_covered.end(), false), 0);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The thumbnail shrunk one row at a time gives every value that AreaAverage of the whole picture's
-// colours gives, at sizes that divide the picture evenly and at sizes that cut its pixels.
+// colours, weighted by their opacity, gives, at sizes that divide the picture evenly and at sizes
+// that cut its pixels; the background is transparent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,19 +27,29 @@ Relief HillyRelief() {
   return relief;
 }
 
+uint8_t Rounded(double value) {
+  return static_cast<uint8_t>(std::clamp(value + 0.5, 0.0, 255.0));
+}
+
+// The whole picture as colours times opacity and the opacity, averaged at once.
 std::vector<uint8_t> ByAreaAverage(const Picture& picture, int width, int height) {
-  Samples samples{picture.width, picture.height, 3, {}};
+  Samples samples{picture.width, picture.height, 4, {}};
   for (uint8_t index : picture.indices) {
     const uint32_t argb = picture.palette[index];
-    samples.values.insert(samples.values.end(), {static_cast<double>((argb >> 16) & 0xFF),
-                                                 static_cast<double>((argb >> 8) & 0xFF),
-                                                 static_cast<double>(argb & 0xFF)});
+    const double opacity = index == 0 ? 0.0 : 255.0;
+    samples.values.insert(samples.values.end(), {((argb >> 16) & 0xFF) * opacity,
+                                                 ((argb >> 8) & 0xFF) * opacity,
+                                                 (argb & 0xFF) * opacity, opacity});
   }
-  std::vector<uint8_t> rgb;
-  for (double value : AreaAverage(samples, width, height).values) {
-    rgb.push_back(static_cast<uint8_t>(std::clamp(value + 0.5, 0.0, 255.0)));
+  const std::vector<double> values = AreaAverage(samples, width, height).values;
+  std::vector<uint8_t> rgba;
+  for (size_t i = 0; i < values.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) {
+      rgba.push_back(values[i + 3] > 0 ? Rounded(values[i + c] / values[i + 3]) : 0);
+    }
+    rgba.push_back(Rounded(values[i + 3]));
   }
-  return rgb;
+  return rgba;
 }
 
 struct ThumbnailCase {
@@ -55,8 +66,10 @@ TEST_P(Thumbnail, GivesTheValuesOfAreaAverageOfTheWholePicture) {
   view.view_screen = c.view_screen;
   view.triangles = true;
   const Picture picture = DrawReliefPicture(HillyRelief(), view);
-  EXPECT_TRUE(ThumbnailRgb(picture, c.width, c.height) ==
-              ByAreaAverage(picture, c.width, c.height));
+  const std::vector<uint8_t> rgba = ThumbnailRgba(picture, c.width, c.height);
+  EXPECT_TRUE(rgba == ByAreaAverage(picture, c.width, c.height));
+  // The top left corner of the screen shows no relief.
+  EXPECT_EQ(rgba[3], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Thumbnail,

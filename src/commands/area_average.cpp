@@ -1,5 +1,6 @@
 // The area mean separates into the two axes: along each, a new pixel takes the old ones under it
-// with weights equal to their covered length, divided by its own length.
+// with weights equal to their covered length, divided by its own length. The accumulator turns
+// the same shares around, from each old index to the new ones it falls in.
 #include "commands/area_average.h"
 
 #include <algorithm>
@@ -48,4 +49,30 @@ Samples AreaAverage(const Samples& source, int width, int height) {
     }
   }
   return result;
+}
+
+AreaAccumulator::AreaAccumulator(int source_width, int source_height, int width, int height)
+    : from_columns_(PartsFrom(source_width, width)),
+      from_rows_(PartsFrom(source_height, height)),
+      sums_{width, height, 1, std::vector<double>(static_cast<size_t>(width * height), 0.0)} {}
+
+std::vector<std::vector<AreaAccumulator::Part>> AreaAccumulator::PartsFrom(int old_size,
+                                                                           int new_size) {
+  std::vector<std::vector<Part>> from(static_cast<size_t>(old_size));
+  const auto shares = SharesAlong(old_size, new_size);
+  for (int to = 0; to < new_size; ++to) {
+    for (const Share& share : shares[static_cast<size_t>(to)]) {
+      from[static_cast<size_t>(share.from)].push_back({to, share.weight});
+    }
+  }
+  return from;
+}
+
+void AreaAccumulator::Add(int x, int y, double value) {
+  for (const Part& row : from_rows_[static_cast<size_t>(y)]) {
+    double* sums = &sums_.values[static_cast<size_t>(row.to * sums_.width)];
+    for (const Part& column : from_columns_[static_cast<size_t>(x)]) {
+      sums[column.to] += value * row.weight * column.weight;
+    }
+  }
 }

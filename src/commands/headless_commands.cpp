@@ -1,29 +1,26 @@
 // Reading and checking the inputs, the work of each command on the program's own code, and the
-// one write of its result. Errors name the file and say what is wrong with it.
+// one write of each result. Errors name the file and say what is wrong with it.
 #include "commands/headless_commands.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "commands/area_average.h"
+#include "commands/command_input.h"
+#include "commands/command_output.h"
 #include "commands/heightmap.h"
+#include "commands/heightmap_import.h"
 #include "commands/relief_mesh.h"
 #include "commands/relief_picture.h"
-#include "commands/thumbnail_picture.h"
+#include "commands/thumbnail.h"
 #include "host/frame/png_images.h"
-#include "safeguards/whole_files.h"
+#include "host/system/file_system.h"
 #include "state/relief.h"
 
 namespace {
 
-constexpr size_t kLargestPngFile = 64 << 20;
-constexpr std::string_view kLowestKey = "Height lowest";
-constexpr std::string_view kHighestKey = "Height highest";
 // No row filters and zlib's run-length strategy, chosen by bench/png_encoding_bench.cpp: on the
 // Edit screen both the smallest and the fastest of the choices measured (27.2 KB in 1.35 ms,
 // against 29.3 KB in 7.2 ms at level 6 and 28.6 KB in 36 ms at level 9), on the View screen in
@@ -42,7 +39,7 @@ std::string Quoted(const std::string& path) {
 Relief ReadRelief(const std::string& path) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!whole_files::Read(path, ReliefFileSize, bytes, error)) {
+  if (!command_input::ReadWhole(path, ReliefFileSize, bytes, error)) {
     throw Failure{"cannot read " + Quoted(path) + ": " + error};
   }
   if (bytes.size() != ReliefFileSize) {
@@ -54,23 +51,18 @@ Relief ReadRelief(const std::string& path) {
   return relief;
 }
 
-void WriteOutput(const std::string& path, std::span<const uint8_t> bytes) {
+void WriteOutput(const std::string& input, const std::string& output,
+                 std::span<const uint8_t> bytes) {
   std::string error;
-  if (bytes.empty()) throw Failure{"cannot encode the picture for " + Quoted(path)};
-  if (!whole_files::Write(path, bytes, error)) {
-    throw Failure{"cannot write " + Quoted(path) + ": " + error};
+  if (bytes.empty()) throw Failure{"cannot encode the picture for " + Quoted(output)};
+  if (!command_output::Write(output, bytes, std::span(&input, 1), error)) {
+    throw Failure{"cannot write " + Quoted(output) + ": " + error};
   }
 }
 
 std::vector<uint8_t> EncodePicture(const Picture& picture) {
   return png_images::EncodeIndexed(
       {picture.width, picture.height, picture.indices, picture.palette}, kPictureCompression);
-}
-
-// The picture area-averaged to `size` pixels wide, keeping its 4:3 shape, as a PNG.
-std::vector<uint8_t> EncodeShrunk(const Picture& picture, int size) {
-  const int height = std::max(1, size * picture.height / picture.width);
-  return png_images::EncodeRgb(size, height, ThumbnailRgb(picture, size, height));
 }
 
 std::vector<uint8_t> ExportHeightmap(const Relief& relief) {
@@ -87,79 +79,73 @@ std::vector<uint8_t> ExportMesh(const Relief& relief) {
   return {obj.begin(), obj.end()};
 }
 
-// The range that the picture's text chunks name, when both ends are there and sound.
-std::optional<HeightRange> RangeInTexts(const png_images::GreyImage& image) {
-  std::optional<int> lowest;
-  std::optional<int> highest;
-  for (const png_images::TextChunk& chunk : image.texts) {
-    int value = 0;
-    const std::string& text = chunk.text;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || stop != text.data() + text.size()) continue;
-    if (chunk.key == kLowestKey) lowest = value;
-    if (chunk.key == kHighestKey) highest = value;
-  }
-  if (!lowest || !highest || *lowest > *highest || *lowest < -32768 || *highest >= NoHeight) {
-    return std::nullopt;
-  }
-  return HeightRange{*lowest, *highest};
-}
-
-std::vector<uint8_t> Import(const Command& command) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!whole_files::Read(command.input, kLargestPngFile, bytes, error)) {
-    throw Failure{"cannot read " + Quoted(command.input) + ": " + error};
-  }
-  png_images::GreyImage image;
-  if (!png_images::DecodeGrey16(bytes, image, error)) {
-    throw Failure{"cannot import " + Quoted(command.input) + ": " + error};
-  }
-  const HeightRange range =
-      command.range.value_or(RangeInTexts(image).value_or(kDefaultImportRange));
-  const Samples grey{image.width, image.height, 1,
-                     std::vector<double>(image.samples.begin(), image.samples.end())};
-  const ReliefImage relief = EncodeRelief(ReliefFromHeightmap(grey, range));
+std::vector<uint8_t> Import(const Command& command, const std::string& input,
+                            std::vector<std::string>& notes) {
+  const HeightmapImport imported = ImportHeightmap(input, command.range);
+  if (!imported.imported) throw Failure{imported.error};
+  notes.push_back(imported.note);
+  const ReliefImage relief = EncodeRelief(imported.relief);
   return {relief.begin(), relief.end()};
 }
 
-void Run(const Command& command) {
+// The command's result for one input, as the bytes of its output.
+std::vector<uint8_t> Result(const Command& command, const std::string& input,
+                            std::vector<std::string>& notes) {
   switch (command.kind) {
     case CommandKind::Render:
-      WriteOutput(command.output,
-                  EncodePicture(DrawReliefPicture(ReadRelief(command.input), command.view)));
-      break;
-    case CommandKind::Thumbnail: {
-      ReliefView view;  // the View screen shows the whole relief
-      view.view_screen = true;
-      view.triangles = true;
-      const Picture picture = DrawReliefPicture(ReadRelief(command.input), view);
-      WriteOutput(command.output, EncodeShrunk(picture, command.thumbnail_size));
-      break;
-    }
-    case CommandKind::Export: {
-      const Relief relief = ReadRelief(command.input);
-      WriteOutput(command.output, HasExtension(command.output, ".obj") ? ExportMesh(relief)
-                                                                       : ExportHeightmap(relief));
-      break;
-    }
+      return EncodePicture(DrawReliefPicture(ReadRelief(input), command.view));
+    case CommandKind::Thumbnail:
+      return ThumbnailPng(ReadRelief(input), command.thumbnail_size);
+    case CommandKind::Export:
+      return command.format == ExportFormat::Mesh ? ExportMesh(ReadRelief(input))
+                                                  : ExportHeightmap(ReadRelief(input));
     case CommandKind::Import:
-      WriteOutput(command.output, Import(command));
-      break;
+      return Import(command, input, notes);
     case CommandKind::Run:
     case CommandKind::Help:
     case CommandKind::Version:
       break;
   }
+  return {};
+}
+
+// The batch form's folder must be there: otherwise every input would fail for the same reason.
+void CheckOutputFolder(const Command& command) {
+  if (command.output_folder.empty()) return;
+  file_system::Status status;
+  if (int failure = file_system::StatusOf(command.output_folder, status)) {
+    throw Failure{"cannot write into " + Quoted(command.output_folder) + ": " +
+                  file_system::ErrorText(failure)};
+  }
+  if (status.kind != file_system::Kind::Directory) {
+    throw Failure{"cannot write into " + Quoted(command.output_folder) + ": not a folder"};
+  }
 }
 
 }  // namespace
 
-CommandOutcome RunHeadlessCommand(const Command& command) {
+CommandOutcome RunHeadlessCommand(const Command& command, const CommandProgress& progress) {
+  CommandOutcome outcome;
   try {
-    Run(command);
+    CheckOutputFolder(command);
   } catch (const Failure& failure) {
-    return {1, failure.message};
+    return {1, {failure.message}, {}};
   }
-  return {};
+  std::set<std::string> outputs;
+  for (size_t done = 0; done < command.inputs.size(); ++done) {
+    const std::string& input = command.inputs[done];
+    const std::string output = OutputFor(command, input);
+    try {
+      if (!outputs.insert(output).second) {
+        throw Failure{"cannot write " + Quoted(output) + " for " + Quoted(input) +
+                      ": an earlier input's output has that name"};
+      }
+      WriteOutput(input, output, Result(command, input, outcome.notes));
+    } catch (const Failure& failure) {
+      outcome.exit_code = 1;
+      outcome.errors.push_back(failure.message);
+    }
+    if (progress) progress(done + 1, command.inputs.size());
+  }
+  return outcome;
 }

@@ -33,8 +33,7 @@ Heightmap HeightmapOf(const Relief& relief) {
   return map;
 }
 
-Relief ReliefFromHeightmap(const Samples& grey, HeightRange range) {
-  const Samples interior = AreaAverage(grey, kInteriorSize, kInteriorSize);
+Relief ReliefFromHeightmap(const Samples& interior, HeightRange range) {
   Relief relief;
   for (ReliefPoint& point : relief.points) point.H = NoHeight;
   const double span = range.highest - range.lowest;

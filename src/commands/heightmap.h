@@ -28,6 +28,6 @@ struct Heightmap {
 
 Heightmap HeightmapOf(const Relief& relief);
 
-// A flat relief whose interior takes the grey picture (one channel, 0 to 65535) area-averaged to
-// 42 x 42 and mapped onto the range; the ring is NoHeight.
-Relief ReliefFromHeightmap(const Samples& grey, HeightRange range);
+// A relief whose interior takes the grey samples (42 x 42, one channel, 0 to 65535, as a picture
+// area-averaged to the interior gives them) mapped onto the range; the ring is NoHeight.
+Relief ReliefFromHeightmap(const Samples& interior, HeightRange range);

@@ -1,6 +1,8 @@
 // Vrchovar: an editor and viewer of terrain reliefs. Reads the command line, then opens the window
 // and runs the program in it, or runs a command that needs no display.
+#include <cstddef>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,11 +51,38 @@ void StartFailed(const std::string& message) {
   ShowWhereUnseen(message);
 }
 
+// Batches of more files than this show their progress on a terminal.
+constexpr size_t kFilesWithoutProgress = 3;
+
+void PrintLine(const std::string& line) {
+  std::fprintf(stderr, "vrchovar: %s\n", TerminalSafe(line).c_str());
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vrchovar: %s\n%.*s", TerminalSafe(message).c_str(),
-               static_cast<int>(UsageText().size()), UsageText().data());
+               static_cast<int>(UsageHint().size()), UsageHint().data());
   ShowWhereUnseen(message);
   return kUsageError;
+}
+
+// The usage or the version on standard output; a failed write is a failure too.
+int Show(std::string_view text) {
+  if (ShowText(text)) return 0;
+  PrintLine("cannot write to standard output");
+  return 1;
+}
+
+// "3/40" on one line of the terminal, written over as the batch goes on.
+void ShowProgress(size_t done, size_t total) {
+  std::fprintf(stderr, "\rvrchovar: %zu/%zu%s", done, total, done == total ? "\n" : "");
+}
+
+int RunCommand(const Command& command) {
+  const bool progress = command.inputs.size() > kFilesWithoutProgress && StandardErrorIsTerminal();
+  const CommandOutcome outcome = RunHeadlessCommand(command, progress ? ShowProgress : nullptr);
+  for (const std::string& note : outcome.notes) PrintLine(note);
+  for (const std::string& error : outcome.errors) PrintLine(error);
+  return outcome.exit_code;
 }
 
 int RunEditor(const std::string& argument, Language language) {
@@ -90,20 +119,19 @@ int main(int argc, char** argv) {
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.command) return UsageError(parsed.error);
   const Command& command = *parsed.command;
-  switch (command.kind) {
-    case CommandKind::Help:
-      ShowText(UsageText());
-      return 0;
-    case CommandKind::Version:
-      ShowText(VersionText());
-      return 0;
-    case CommandKind::Run:
-      return RunEditor(command.place, command.language);
-    default: {
-      const CommandOutcome outcome = RunHeadlessCommand(command);
-      if (outcome.exit_code != 0)
-        std::fprintf(stderr, "vrchovar: %s\n", TerminalSafe(outcome.error).c_str());
-      return outcome.exit_code;
+  try {
+    switch (command.kind) {
+      case CommandKind::Help:
+        return Show(UsageText());
+      case CommandKind::Version:
+        return Show(VersionText());
+      case CommandKind::Run:
+        return RunEditor(command.place, command.language);
+      default:
+        return RunCommand(command);
     }
+  } catch (const std::bad_alloc&) {
+    PrintLine("out of memory");
+    return 1;
   }
 }

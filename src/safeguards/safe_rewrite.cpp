@@ -100,11 +100,10 @@ OldBytes KeepOldBytes(const Rewrite& rewrite) {
   OldBytes old = ReadOldBytes(rewrite.target);
   if (!old.bytes || *old.bytes == rewrite.bytes) return old;
   const std::string base = BaseOf(rewrite.target);
-  const size_t extension = ExtensionStart(base);
   const bool relief = old.bytes->size() == rewrite.bytes.size();
   const recovery::Kept kept =
-      recovery::Keep(*old.bytes, "overwritten-" + SafeNamePart(base.substr(0, extension)),
-                     relief ? ".rds" : SafeNamePart(base.substr(extension)));
+      recovery::Keep(*old.bytes, ReplacedOccasion(rewrite.target),
+                     relief ? ".rds" : SafeNamePart(base.substr(ExtensionStart(base))));
   old.lost = kept.error;
   return old;
 }
@@ -234,6 +233,11 @@ void MoveAway(const std::string& path) {
 }
 
 }  // namespace
+
+std::string ReplacedOccasion(const std::string& target) {
+  const std::string base = BaseOf(target);
+  return "overwritten-" + SafeNamePart(base.substr(0, ExtensionStart(base)));
+}
 
 Outcome Begin(Rewrite& rewrite, const std::string& target, const file_system::Status* replaced) {
   rewrite = Rewrite{};

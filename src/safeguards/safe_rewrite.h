@@ -49,6 +49,10 @@ Outcome Commit(Rewrite& rewrite);
 // Drops the rewrite; the target is as it was.
 void Abandon(Rewrite& rewrite);
 
+// The occasion under which a replaced file's old bytes are kept: "overwritten-" and the target's
+// name without folder or extension, made safe for a file name.
+std::string ReplacedOccasion(const std::string& target);
+
 // Temporary files that the program made and a run never finished (it was killed), in the folder
 // (given with its separator, "" for the current one): one that holds whole records of this size
 // is kept in the recovery folder, and all are removed. Files of a run still writing them, and

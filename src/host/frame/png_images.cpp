@@ -1,22 +1,20 @@
-// PNG pictures in memory through libpng's read and write callbacks. libpng reports errors by
-// longjmp: the calls that may jump are in functions of their own that create nothing that owns
-// memory after their setjmp, so a jump leaves nothing behind.
+// PNG pictures in memory: written through libpng's write callbacks, read by the row reader.
+// libpng reports errors by longjmp: the calls that may jump are in a function of their own that
+// creates nothing that owns memory after its setjmp, so a jump leaves nothing behind.
 #include "host/frame/png_images.h"
 
 #include <png.h>
-
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <utility>
 
+#include "host/frame/png_rows.h"
+
 namespace png_images {
 namespace {
-
-constexpr png_uint_32 kLargestSide = 8192;
 
 void AppendBytes(png_structp png, png_bytep data, size_t length) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -24,26 +22,6 @@ void AppendBytes(png_structp png, png_bytep data, size_t length) {
 }
 
 void NoFlush(png_structp) {}
-
-// Where a read stands in the bytes.
-struct Source {
-  std::span<const uint8_t> bytes;
-  size_t offset = 0;
-};
-
-void TakeBytes(png_structp png, png_bytep data, size_t length) {
-  auto* source = static_cast<Source*>(png_get_io_ptr(png));
-  if (source->bytes.size() - source->offset < length) png_error(png, "the file ends too early");
-  std::memcpy(data, source->bytes.data() + source->offset, length);
-  source->offset += length;
-}
-
-void KeepError(png_structp png, png_const_charp message) {
-  *static_cast<std::string*>(png_get_error_ptr(png)) = message;
-  png_longjmp(png, 1);
-}
-
-void IgnoreWarning(png_structp, png_const_charp) {}
 
 // What one encoding gives libpng: the header, the rows (row_bytes each), the palette of an
 // indexed picture, and how to compress (libpng's own choice unless given).
@@ -104,49 +82,6 @@ std::vector<uint8_t> Encode(const Layout& layout, const std::vector<TextChunk>& 
   return out;
 }
 
-// Asks libpng for one 16-bit grey sample per pixel whatever the file holds.
-void RequestGrey16(png_structp png, png_infop info) {
-  png_set_expand(png);
-  png_set_strip_alpha(png);
-  if ((png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR) != 0) {
-    png_set_rgb_to_gray_fixed(png, 1, -1, -1);
-  }
-  if (png_get_bit_depth(png, info) < 16) png_set_expand_16(png);
-}
-
-void ReadTexts(png_structp png, png_infop info, GreyImage& image) {
-  png_textp chunks = nullptr;
-  const int count = png_get_text(png, info, &chunks, nullptr);
-  for (int i = 0; i < count; ++i) image.texts.push_back({chunks[i].key, chunks[i].text});
-}
-
-// The decoded rows and libpng's pointers into them.
-struct Rows {
-  std::vector<uint8_t> bytes;
-  std::vector<png_bytep> starts;
-};
-
-// Every libpng call of a read that may jump back here; false when one did.
-bool ReadWithLibpng(png_structp png, png_infop info, Source& source, Rows& rows, GreyImage& image) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_user_limits(png, kLargestSide, kLargestSide);
-  png_set_read_fn(png, &source, TakeBytes);
-  png_read_info(png, info);
-  RequestGrey16(png, info);
-  png_read_update_info(png, info);
-  image.width = static_cast<int>(png_get_image_width(png, info));
-  image.height = static_cast<int>(png_get_image_height(png, info));
-  const size_t row_bytes = png_get_rowbytes(png, info);
-  rows.bytes.resize(row_bytes * static_cast<size_t>(image.height));
-  rows.starts.resize(static_cast<size_t>(image.height));
-  for (size_t y = 0; y < rows.starts.size(); ++y)
-    rows.starts[y] = rows.bytes.data() + y * row_bytes;
-  png_read_image(png, rows.starts.data());
-  png_read_end(png, info);
-  ReadTexts(png, info, image);
-  return true;
-}
-
 // The fewest bits a pixel that tell this many colours apart.
 int BitsFor(size_t colours) {
   int bits = 1;
@@ -202,6 +137,12 @@ std::vector<uint8_t> EncodeRgb(int width, int height, std::span<const uint8_t> r
       {});
 }
 
+std::vector<uint8_t> EncodeRgba(int width, int height, std::span<const uint8_t> rgba) {
+  return Encode(
+      {width, height, 8, PNG_COLOR_TYPE_RGBA, rgba.data(), static_cast<size_t>(width) * 4, {}, {}},
+      {});
+}
+
 std::vector<uint8_t> EncodeGrey16(const GreyImage& image) {
   // PNG stores 16-bit samples most significant byte first.
   std::vector<uint8_t> rows(image.samples.size() * 2);
@@ -221,25 +162,30 @@ std::vector<uint8_t> EncodeGrey16(const GreyImage& image) {
 }
 
 bool DecodeGrey16(std::span<const uint8_t> bytes, GreyImage& image, std::string& error) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-    error = "not a PNG file";
-    return false;
-  }
-  Source source{bytes};
-  Rows rows;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, KeepError, IgnoreWarning);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  const bool read = info != nullptr && ReadWithLibpng(png, info, source, rows, image);
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (!read) {
-    error = "a damaged PNG file: " + error;
-    return false;
-  }
-  image.samples.resize(rows.bytes.size() / 2);
-  for (size_t i = 0; i < image.samples.size(); ++i) {
-    image.samples[i] = static_cast<uint16_t>(rows.bytes[2 * i] << 8 | rows.bytes[2 * i + 1]);
-  }
+  const png_rows::ByteSource source = [&bytes](std::span<uint8_t> into, size_t& count,
+                                               std::string&) {
+    count = std::min(into.size(), bytes.size());
+    std::copy_n(bytes.begin(), count, into.begin());
+    bytes = bytes.subspan(count);
+    return true;
+  };
+  const auto on_size = [&image](const png_rows::Picture& picture) {
+    image.width = picture.width;
+    image.height = picture.height;
+    image.samples.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height),
+                         0);
+  };
+  const auto on_row = [&image](int y, int first_x, int x_step, std::span<const uint16_t> samples) {
+    size_t at =
+        static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(first_x);
+    for (uint16_t sample : samples) {
+      image.samples[at] = sample;
+      at += static_cast<size_t>(x_step);
+    }
+  };
+  png_rows::Picture picture;
+  if (!png_rows::ReadGrey16(source, on_size, on_row, picture, error)) return false;
+  image.texts = picture.texts;
   return true;
 }
 

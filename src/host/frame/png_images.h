@@ -1,21 +1,17 @@
 // PNG pictures in memory, through libpng: a picture of colour indices with its palette, an 8-bit
-// RGB picture and a 16-bit greyscale one with text chunks are encoded, and any PNG is decoded as
-// 16-bit greyscale with its text chunks. The bytes go to and come from files elsewhere.
+// RGB or RGBA picture and a 16-bit greyscale one with text chunks are encoded, and any PNG is
+// decoded as 16-bit greyscale with its text chunks. The bytes go to and come from files elsewhere.
 #pragma once
 
 #include <cstdint>
 #include <span>
-
 #include <string>
 #include <vector>
+
+#include "host/frame/png_text.h"
 #include "host/host.h"
 
 namespace png_images {
-
-struct TextChunk {
-  std::string key;
-  std::string text;
-};
 
 struct GreyImage {
   int width = 0;
@@ -44,10 +40,12 @@ struct Compression {
 std::vector<uint8_t> EncodeIndexed(const IndexedImage& image, const Compression& compression);
 // `rgb` holds width x height pixels of three bytes, row by row.
 std::vector<uint8_t> EncodeRgb(int width, int height, std::span<const uint8_t> rgb);
+// `rgba` holds width x height pixels of four bytes, the last one the opacity.
+std::vector<uint8_t> EncodeRgba(int width, int height, std::span<const uint8_t> rgba);
 std::vector<uint8_t> EncodeGrey16(const GreyImage& image);
 
-// Any PNG, colour ones as their luminance and transparency dropped; false with libpng's reason in
-// error for bytes that are no PNG, a damaged one or one over 8192 pixels on a side.
+// Any PNG, colour ones as their luminance and transparency dropped; false with the reason in error
+// for bytes that are no PNG, a damaged one or one over 8192 pixels on a side.
 bool DecodeGrey16(std::span<const uint8_t> bytes, GreyImage& image, std::string& error);
 
 }  // namespace png_images

@@ -7,7 +7,8 @@
 namespace sdl_host {
 
 // Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, and makes a write to a pipe
-// without a reader fail instead of ending the process. Call first thing in main.
+// without a reader, or past the file size limit, fail instead of ending the process. Call first
+// thing in main.
 void MakeStandardStreamsSafe();
 
 }  // namespace sdl_host

@@ -1,5 +1,6 @@
-// Descriptors 0 to 2 opened on /dev/null when closed, and SIGPIPE ignored, so that a failed write
-// to standard error is only a failed write.
+// Descriptors 0 to 2 opened on /dev/null when closed, and SIGPIPE and SIGXFSZ ignored, so that a
+// failed write to standard error, a closed pipe or a write past the file size limit (ulimit -f)
+// is only a failed write.
 #include "host/sdl/sdl_host_streams.h"
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@ void MakeStandardStreamsSafe() {
     if (opened != descriptor && opened >= 0) close(opened);
   }
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace sdl_host

@@ -17,7 +17,8 @@ namespace file_system {
 using Handle = int;
 inline constexpr Handle kNoFile = -1;
 
-enum class Kind : uint8_t { Regular, Directory, Other };
+// A stream is written into as it is, never replaced: a FIFO, a terminal, a character device.
+enum class Kind : uint8_t { Regular, Directory, Stream, Other };
 
 // What the runtime asks about a file.
 struct Status {
@@ -60,9 +61,13 @@ std::string ResolvedPath(const std::string& path);
 int CheckWritable(const std::string& path);
 // Finds where a write to the path would go; ELOOP for a chain of links that does not end.
 int FindWriteTarget(const std::string& path, WriteTarget& target);
+// Whether the two names stand for one existing file (links and other names of it included).
+bool SameFile(const std::string& first, const std::string& second);
 
 // Opens a file for reading without blocking on a FIFO or taking a terminal.
 int OpenForReading(const std::string& path, Handle& handle);
+// Opens a FIFO, a terminal or a device for writing into, as a stream: a FIFO waits for its reader.
+int OpenStreamForWriting(const std::string& path, Handle& handle);
 // Opens an existing file for writing over its bytes from the start, none of them dropped yet;
 // ELOOP when the name is a symbolic link (a write target has none, see FindWriteTarget).
 int OpenForWriting(const std::string& path, Handle& handle);
@@ -87,6 +92,9 @@ std::string NewTemporaryName(const std::string& folder);
 // Opens a temporary file of the program for reading when no run of the program holds it open any
 // more (EBUSY while one does).
 int ClaimAbandoned(const std::string& path, Handle& handle);
+// Standard input and output as open files whose bytes pass as they are; not to be closed.
+Handle StandardInput();
+Handle StandardOutput();
 // One read or write of up to bytes.size() bytes; count says how many moved (0 at the end).
 int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count);
 int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count);

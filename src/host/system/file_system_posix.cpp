@@ -20,6 +20,7 @@ namespace {
 Kind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return Kind::Regular;
   if (S_ISDIR(mode)) return Kind::Directory;
+  if (S_ISFIFO(mode) || S_ISCHR(mode)) return Kind::Stream;
   return Kind::Other;
 }
 
@@ -157,9 +158,31 @@ int FindWriteTarget(const std::string& path, WriteTarget& target) {
   return ELOOP;
 }
 
+bool SameFile(const std::string& first, const std::string& second) {
+  struct stat one;
+  struct stat other;
+  return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0 &&
+         one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+Handle StandardInput() {
+  return STDIN_FILENO;
+}
+
+Handle StandardOutput() {
+  return STDOUT_FILENO;
+}
+
 // O_NONBLOCK: should the name have become a FIFO since it was checked, the open cannot block.
 int OpenForReading(const std::string& path, Handle& handle) {
   handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return handle < 0 ? errno : 0;
+}
+
+int OpenStreamForWriting(const std::string& path, Handle& handle) {
+  do {
+    handle = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  } while (handle < 0 && errno == EINTR);
   return handle < 0 ? errno : 0;
 }
 

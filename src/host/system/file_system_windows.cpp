@@ -145,8 +145,10 @@ int StatusOf(const std::string& path, Status& status) {
 int StatusOf(Handle handle, Status& status) {
   const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
   if (file == INVALID_HANDLE_VALUE) return EBADF;
-  if (GetFileType(file) != FILE_TYPE_DISK) {
-    status = {.kind = Kind::Other};
+  const DWORD type = GetFileType(file);
+  if (type != FILE_TYPE_DISK) {
+    status = {.kind =
+                  type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE ? Kind::Stream : Kind::Other};
     return 0;
   }
   BY_HANDLE_FILE_INFORMATION information;
@@ -186,12 +188,52 @@ int CheckWritable(const std::string& path) {
   return (status.permissions & 0200) != 0 ? 0 : EACCES;
 }
 
+namespace {
+
+// The volume and index that tell one file from every other; false when the file cannot be opened.
+bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& information) {
+  std::wstring wide;
+  if (!WideFromUtf8(path, wide)) return false;
+  HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  return known;
+}
+
+}  // namespace
+
+bool SameFile(const std::string& first, const std::string& second) {
+  BY_HANDLE_FILE_INFORMATION one;
+  BY_HANDLE_FILE_INFORMATION other;
+  return IdentityOf(first, one) && IdentityOf(second, other) &&
+         one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+         one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
+}
+
+// The C runtime opens them in text mode, which would turn every LF into CR LF.
+Handle StandardInput() {
+  _setmode(0, _O_BINARY);
+  return 0;
+}
+
+Handle StandardOutput() {
+  _setmode(1, _O_BINARY);
+  return 1;
+}
+
 int OpenForReading(const std::string& path, Handle& handle) {
   handle = kNoFile;
   std::wstring wide;
   if (!WideFromUtf8(path, wide)) return EINVAL;
   handle = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   return handle < 0 ? errno : 0;
+}
+
+// A device or a pipe opens as a file does.
+int OpenStreamForWriting(const std::string& path, Handle& handle) {
+  return OpenForWriting(path, handle);
 }
 
 int OpenForWriting(const std::string& path, Handle& handle) {

@@ -12,3 +12,6 @@ void KeepStandardError();
 // line) where standard error reaches nobody: in a message box on Windows. Elsewhere standard error
 // has it already.
 void ShowWhereUnseen(std::string_view line);
+
+// Whether standard error is a terminal that someone watches, where a progress line may stand.
+bool StandardErrorIsTerminal();

@@ -2,6 +2,12 @@
 // what it reaches is the caller's choice.
 #include "host/system/standard_error.h"
 
+#include <unistd.h>
+
 void KeepStandardError() {}
 
 void ShowWhereUnseen(std::string_view /*line*/) {}
+
+bool StandardErrorIsTerminal() {
+  return isatty(STDERR_FILENO) == 1;
+}

@@ -5,6 +5,10 @@
 // error then writes into a pipe whose other end a thread copies to both. Without a log folder the
 // lines go where they went.
 #include <fcntl.h>
+
+// On Windows standard error is appended to %LOCALAPPDATA%\Vrchovar\vrchovar.log (the folder made
+// when missing), unbuffered so that nothing is lost when the program ends abruptly. Without a state
+// folder the lines go where they went.
 #include <io.h>
 #include <stdio.h>
 #include <windows.h>
@@ -157,4 +161,8 @@ void FinishStandardError() {
 void ShowWhereUnseen(std::string_view line) {
   if (caller_sees_errors) return;
   MessageBoxW(nullptr, Wide(std::string(line)).c_str(), L"Vrchovar", MB_OK | MB_ICONERROR);
+}
+
+bool StandardErrorIsTerminal() {
+  return _isatty(_fileno(stderr)) != 0;
 }

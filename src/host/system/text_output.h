@@ -5,4 +5,5 @@
 
 #include <string_view>
 
-void ShowText(std::string_view text);
+// False when the text could not be written whole (a full disk, a closed pipe).
+bool ShowText(std::string_view text);

@@ -3,6 +3,7 @@
 
 #include "host/system/text_output.h"
 
-void ShowText(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+bool ShowText(std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0;
 }

@@ -26,14 +26,13 @@ bool WriteToCallersConsole(const std::wstring& text) {
 
 }  // namespace
 
-void ShowText(std::string_view text) {
+bool ShowText(std::string_view text) {
   if (HasStandardOutput()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-    return;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written;
   }
   std::wstring wide;
   WideFromUtf8(text, wide);
-  if (WriteToCallersConsole(wide)) return;
-  MessageBoxW(nullptr, wide.c_str(), L"Vrchovar", MB_OK | MB_ICONINFORMATION);
+  if (WriteToCallersConsole(wide)) return true;
+  return MessageBoxW(nullptr, wide.c_str(), L"Vrchovar", MB_OK | MB_ICONINFORMATION) != 0;
 }
