@@ -55,8 +55,9 @@ constexpr std::string_view kUsage =
     "relief differs from it.\n";
 constexpr std::string_view kHint = "Try 'vrchovar --help' for more information.\n";
 constexpr std::string_view kVersion =
-    "vrchovar " VRCHOVAR_VERSION "\n"
-    "Copyright (C) 2026 the Vrchovar developers; the DOS original by Zbyhovek.\n";
+    "vrchovar " VRCHOVAR_VERSION
+    "\n"
+    "Copyright (C) 2026-2027 The Vrchovar authors. No licence has been chosen yet.\n";
 
 constexpr int kLargestScale = 1000;
 constexpr int kLargestThumbnail = 1024;

@@ -140,7 +140,9 @@ CommandOutcome RunHeadlessCommand(const Command& command, const CommandProgress&
         throw Failure{"cannot write " + Quoted(output) + " for " + Quoted(input) +
                       ": an earlier input's output has that name"};
       }
-      WriteOutput(input, output, Result(command, input, outcome.notes));
+      std::vector<std::string> notes;
+      WriteOutput(input, output, Result(command, input, notes));
+      outcome.notes.insert(outcome.notes.end(), notes.begin(), notes.end());
     } catch (const Failure& failure) {
       outcome.exit_code = 1;
       outcome.errors.push_back(failure.message);
