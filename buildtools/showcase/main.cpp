@@ -77,10 +77,47 @@ ScriptedHost& SaveAs(ScriptedHost& host, const std::string& name) {
   return host.Text(name).Key(Key::Enter).Wait(kDialogSettleMs).MoveMouse(4, 4).Wait(200);
 }
 
-// Runs the script and ends the program; false when it did not end as it should.
+// While it lives, what the program writes to standard error (above all the recovery folder's
+// lines about the showcase's own unsaved reliefs, which a reader would take for their own) goes to
+// a file instead; Release() gives it back and passes the lines on when asked to.
+class StandardErrorKept {
+ public:
+  StandardErrorKept() : file_(std::tmpfile()), saved_(dup(fileno(stderr))) {
+    std::fflush(stderr);
+    if (file_ != nullptr && saved_ >= 0) dup2(fileno(file_), fileno(stderr));
+  }
+  ~StandardErrorKept() { Release(false); }
+  StandardErrorKept(const StandardErrorKept&) = delete;
+  StandardErrorKept& operator=(const StandardErrorKept&) = delete;
+
+  void Release(bool pass_on) {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, fileno(stderr));
+    close(saved_);
+    saved_ = -1;
+    if (file_ == nullptr) return;
+    if (pass_on) {
+      std::rewind(file_);
+      char line[512];
+      while (std::fgets(line, sizeof line, file_) != nullptr) std::fputs(line, stderr);
+    }
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+
+ private:
+  FILE* file_;
+  int saved_;
+};
+
+// Runs the script and ends the program; false when it did not end as it should, and then the
+// program's lines on standard error are shown.
 bool Run(ScriptedHost& host, Language language = Language::Czech) {
   host.Key(Key::Escape);
-  int exit_code = RunVrchovar(host, {}, language);
+  StandardErrorKept kept;
+  const int exit_code = RunVrchovar(host, {}, language);
+  kept.Release(exit_code != 0);
   if (exit_code != 0) std::fprintf(stderr, "showcase: the run ended with %d\n", exit_code);
   return exit_code == 0;
 }
