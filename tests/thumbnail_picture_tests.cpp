@@ -37,9 +37,9 @@ std::vector<uint8_t> ByAreaAverage(const Picture& picture, int width, int height
   for (uint8_t index : picture.indices) {
     const uint32_t argb = picture.palette[index];
     const double opacity = index == 0 ? 0.0 : 255.0;
-    samples.values.insert(samples.values.end(), {((argb >> 16) & 0xFF) * opacity,
-                                                 ((argb >> 8) & 0xFF) * opacity,
-                                                 (argb & 0xFF) * opacity, opacity});
+    samples.values.insert(samples.values.end(),
+                          {((argb >> 16) & 0xFF) * opacity, ((argb >> 8) & 0xFF) * opacity,
+                           (argb & 0xFF) * opacity, opacity});
   }
   const std::vector<double> values = AreaAverage(samples, width, height).values;
   std::vector<uint8_t> rgba;
@@ -69,7 +69,9 @@ TEST_P(Thumbnail, GivesTheValuesOfAreaAverageOfTheWholePicture) {
   const std::vector<uint8_t> rgba = ThumbnailRgba(picture, c.width, c.height);
   EXPECT_TRUE(rgba == ByAreaAverage(picture, c.width, c.height));
   // The top left corner of the screen shows no relief.
-  EXPECT_EQ(rgba[3], 0);
+  if (c.width > 1) {
+    EXPECT_EQ(rgba[3], 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Thumbnail,

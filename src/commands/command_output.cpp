@@ -50,7 +50,7 @@ bool KeepReplacedRelief(const std::string& output, std::span<const uint8_t> byte
   std::vector<uint8_t> old;
   if (!whole_files::Read(output, ReliefFileSize, old, error)) return false;
   if (std::equal(old.begin(), old.end(), bytes.begin(), bytes.end())) return true;
-  if (recovery::Keep(old, safe_rewrite::ReplacedOccasion(output))) return true;
+  if (recovery::Keep(old, safe_rewrite::ReplacedOccasion(output)).error == 0) return true;
   error = "the relief it holds could not be kept for recovery, so it is not replaced";
   return false;
 }
@@ -82,16 +82,25 @@ bool MayReplace(const std::string& output, const file_system::Status& status,
 bool Write(const std::string& output, std::span<const uint8_t> bytes,
            std::span<const std::string> inputs, std::string& error) {
   if (output == kStandardStream) return WriteStream(file_system::StandardOutput(), bytes, error);
+  // A stream is written into whatever name leads to it (/dev/stdout, a link to a terminal): that
+  // replaces nothing.
   file_system::Status status;
-  const bool exists = file_system::StatusOf(output, status) == 0;
-  if (exists && status.kind == file_system::Kind::Stream) {
+  if (file_system::StatusOf(output, status) == 0 && status.kind == file_system::Kind::Stream) {
     return WriteIntoStream(output, bytes, error);
   }
-  if (exists) {
-    if (!MayReplace(output, status, inputs, error)) return false;
-    if (status.size == ReliefFileSize && !KeepReplacedRelief(output, bytes, error)) return false;
+  file_system::WriteTarget target;
+  if (int failure = file_system::FindWriteTarget(output, target)) return Fail(failure, error);
+  if (target.refused) {
+    error = "is a link that is not followed (not the user's own, or to no regular file)";
+    return false;
   }
-  return whole_files::Write(output, bytes, error);
+  if (target.exists) {
+    if (!MayReplace(target.path, target.status, inputs, error)) return false;
+    if (target.status.size == ReliefFileSize && !KeepReplacedRelief(target.path, bytes, error)) {
+      return false;
+    }
+  }
+  return whole_files::Write(target.path, bytes, error);
 }
 
 }  // namespace command_output

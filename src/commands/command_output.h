@@ -1,8 +1,9 @@
 // Where a command's result goes, written as safely as the editor's saves write: "-" is standard
 // output; a FIFO, a terminal or a character device is written into as a stream, never replaced;
 // any other output is a file replaced in one step, or refused when it may not be written, when it
-// is one of the command's inputs or when it is no regular file. An existing relief's old bytes are
-// kept in the recovery folder before it is replaced.
+// is one of the command's inputs, when it is no regular file, or when it is reached by a link that
+// a save would not follow. An existing relief's old bytes are kept in the recovery folder before
+// it is replaced.
 #pragma once
 
 #include <cstdint>

@@ -100,8 +100,7 @@ Picture Cropped(const HeadlessHost& host, const Box& kept) {
   }
   Picture picture{kept.Width(), kept.Height(), {}, host.Colours()};
   for (int y = kept.top; y <= kept.bottom; ++y) {
-    const auto row = host.Indices().begin() +
-                     static_cast<ptrdiff_t>(y) * host.Width() + kept.left;
+    const auto row = host.Indices().begin() + static_cast<ptrdiff_t>(y) * host.Width() + kept.left;
     picture.indices.insert(picture.indices.end(), row, row + kept.Width());
   }
   return picture;
