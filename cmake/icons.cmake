@@ -6,6 +6,7 @@
 #     vrchovar.ico                    16 to 256 (Windows)
 #   VRCHOVAR_ICON_ICO          that .ico
 #   VRCHOVAR_ICON_SIZES        the sizes of hicolor/
+#   VRCHOVAR_WINDOW_ICON_SOURCE  window_icon.cpp, the window's icon for the core library
 
 # The generator runs on the build machine, also when the program is cross-built.
 if(CMAKE_CROSSCOMPILING)
@@ -27,7 +28,8 @@ endif()
 set(VRCHOVAR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(VRCHOVAR_ICON_ICO ${VRCHOVAR_ICON_DIR}/vrchovar.ico)
 set(VRCHOVAR_ICON_SIZES 16 24 32 48 64 128 256 512)
-set(VRCHOVAR_ICON_FILES ${VRCHOVAR_ICON_ICO})
+set(VRCHOVAR_WINDOW_ICON_SOURCE ${VRCHOVAR_ICON_DIR}/window_icon.cpp)
+set(VRCHOVAR_ICON_FILES ${VRCHOVAR_ICON_ICO} ${VRCHOVAR_WINDOW_ICON_SOURCE})
 foreach(size IN LISTS VRCHOVAR_ICON_SIZES)
   list(APPEND VRCHOVAR_ICON_FILES ${VRCHOVAR_ICON_DIR}/hicolor/${size}x${size}/apps/vrchovar.png)
 endforeach()

@@ -74,6 +74,28 @@ TEST(DisplayArea, OpensAtTheLargestWholeMultipleOrElseTheLargest4By3SizeThatFits
   }
 }
 
+TEST(DisplayArea, ShrinksTheFirstSizeToTheLargest4By3SizeThatFitsWithTheFrame) {
+  struct Case {
+    Size first;
+    Size room;  // the usable desktop less the frame
+    Size fitted;
+  };
+  const Case cases[] = {
+      {{1024, 768}, {1364, 746}, {992, 744}},      // 1366 x 768, a frame of 2 x 22
+      {{1200, 900}, {1598, 878}, {1168, 876}},     // 1600 x 900
+      {{1920, 1440}, {2558, 1418}, {1888, 1416}},  // 2560 x 1440
+      {{1280, 960}, {1918, 1058}, {1280, 960}},    // 1920 x 1080: it fits as it is
+      {{1280, 960}, {1280, 960}, {1280, 960}},     // exactly
+      {{640, 480}, {3, 2}, {4, 3}},                // no room at all: the smallest step
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.room.width) + " x " + std::to_string(c.room.height));
+    const Size fitted = display_area::FitInsideFrame(c.first, c.room.width, c.room.height);
+    EXPECT_EQ(fitted.width, c.fitted.width);
+    EXPECT_EQ(fitted.height, c.fitted.height);
+  }
+}
+
 TEST(DisplayArea, GivesThePointerAsAFractionOfTheAreaFromThePointsCentre) {
   // A 1000-point-wide window with the area from pixel 33, 933 pixels wide.
   EXPECT_DOUBLE_EQ(display_area::Fraction(33, 1000, 1000, 33, 933), 0.5 / 933);

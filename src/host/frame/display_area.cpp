@@ -45,6 +45,12 @@ Size FirstWindowSize(int usable_width, int usable_height) {
   return {4 * steps, 3 * steps};
 }
 
+Size FitInsideFrame(Size first, int room_width, int room_height) {
+  if (first.width <= room_width && first.height <= room_height) return first;
+  const int steps = std::max(1, std::min(room_width / 4, room_height / 3));
+  return {4 * steps, 3 * steps};
+}
+
 Size MinimumWindowSize(int usable_width, int usable_height) {
   const Size first = FirstWindowSize(usable_width, usable_height);
   return {std::min(kBaseWidth, first.width), std::min(kBaseHeight, first.height)};

@@ -30,6 +30,11 @@ Size WholeFactorSize(int screen_width, int screen_height, const Rect& area);
 // fits instead. 640 x 480 when the desktop's size is unknown (zero).
 Size FirstWindowSize(int usable_width, int usable_height);
 
+// The first size once the window manager's frame is known: the size itself where it fits the room
+// that the frame leaves of the usable desktop, else the largest 4:3 size (whole 4 x 3 steps) that
+// fits that room.
+Size FitInsideFrame(Size first, int room_width, int room_height);
+
 // The smallest the window may become: 640 x 480, or where the desktop is smaller the first size,
 // the largest 4:3 size that fits it.
 Size MinimumWindowSize(int usable_width, int usable_height);

@@ -28,6 +28,7 @@
 #include "host/sdl/sdl_host_presenter_choice.h"
 #include "host/sdl/sdl_host_session_end.h"
 #include "host/sdl/sdl_library.h"
+#include "host/sdl/window_icon.h"
 #include "host/system/clocks.h"
 #include "host/system/screenshot_name.h"
 
@@ -335,11 +336,72 @@ bool SdlHost::Minimised() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
-// The usable desktop of the first display; 0 x 0 when SDL cannot tell.
-display_area::Size UsableDesktop() {
-  SDL_Rect usable;
+// The usable desktop of the first display; empty when SDL cannot tell.
+SDL_Rect UsableDesktop() {
+  SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
-  return {usable.w, usable.h};
+  return usable;
+}
+
+// The window's icon, from the program's own picture; the window keeps a copy of it.
+void SetWindowIcon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(kWindowIconPixels), kWindowIconSize, kWindowIconSize, 32,
+      kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// The window manager's frame around the shown window: left, top, right and bottom. A window
+// manager of X announces it a moment after the window is mapped; SDL learns it from the events,
+// so they are taken in for a short while until it is known. False when there is none to know (no
+// window manager, or a system whose windows have no frame SDL can tell).
+bool FrameAround(SDL_Window* window, std::array<int, 4>& frame) {
+  constexpr int kFrameWaitSteps = 40;
+  constexpr uint32_t kFrameWaitStepMs = 5;
+  for (int step = 0; step < kFrameWaitSteps; ++step) {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return false;
+    if (top != 0 || left != 0 || bottom != 0 || right != 0) {
+      frame = {left, top, right, bottom};
+      return true;
+    }
+    SDL_PumpEvents();
+    SDL_Delay(kFrameWaitStepMs);
+  }
+  return false;
+}
+
+// The first size leaves room for the frame: a window whose frame reaches past the usable desktop
+// is made smaller, to the largest 4:3 size that fits with its frame, and put inside it; the
+// minimum size follows where it would not let the window fit.
+void FitFrameInside(SDL_Window* window, const SDL_Rect& usable, display_area::Size minimum) {
+  std::array<int, 4> frame{};
+  if (usable.w <= 0 || usable.h <= 0 || !FrameAround(window, frame)) return;
+  const auto [left, top, right, bottom] = frame;
+  int x = 0;
+  int y = 0;
+  display_area::Size size;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &size.width, &size.height);
+  const bool inside = x - left >= usable.x && y - top >= usable.y &&
+                      x + size.width + right <= usable.x + usable.w &&
+                      y + size.height + bottom <= usable.y + usable.h;
+  if (inside) return;
+  const int room_width = usable.w - left - right;
+  const int room_height = usable.h - top - bottom;
+  const display_area::Size fitted = display_area::FitInsideFrame(size, room_width, room_height);
+  if (fitted.width < minimum.width || fitted.height < minimum.height) {
+    SDL_SetWindowMinimumSize(window, std::min(minimum.width, fitted.width),
+                             std::min(minimum.height, fitted.height));
+  }
+  SDL_SetWindowSize(window, fitted.width, fitted.height);
+  SDL_SetWindowPosition(window, usable.x + left + (room_width - fitted.width) / 2,
+                        usable.y + top + (room_height - fitted.height) / 2);
 }
 
 // An editor, not a game: the desktop compositor stays on, the screensaver may run, and frames
@@ -409,8 +471,8 @@ std::unique_ptr<Host> OpenSdlHost(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
-  const display_area::Size desktop = UsableDesktop();
-  const display_area::Size size = display_area::FirstWindowSize(desktop.width, desktop.height);
+  const SDL_Rect usable = UsableDesktop();
+  const display_area::Size size = display_area::FirstWindowSize(usable.w, usable.h);
   // Hidden until the presenter is ready, and made for the renderer that SDL will try first, so
   // that making the renderer never remakes the window: a remade window flashes, and X may still
   // address the one it replaced.
@@ -435,11 +497,13 @@ std::unique_ptr<Host> OpenSdlHost(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
-  const display_area::Size minimum = display_area::MinimumWindowSize(desktop.width, desktop.height);
+  const display_area::Size minimum = display_area::MinimumWindowSize(usable.w, usable.h);
   SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
+  SetWindowIcon(window);
   sdl_host::WatchSessionEnd(window);
   sdl_host::WatchDisplayLoss(window);
   SDL_ShowWindow(window);
+  FitFrameInside(window, usable, minimum);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableScreenSaver();
   SDL_StartTextInput();
