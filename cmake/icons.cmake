@@ -17,6 +17,8 @@ if(CMAKE_CROSSCOMPILING)
     BINARY_DIR ${CMAKE_BINARY_DIR}/host-icongen
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
     INSTALL_COMMAND ""
+    # Built again whenever its sources change, as a subdirectory would be.
+    BUILD_ALWAYS TRUE
     BUILD_BYPRODUCTS ${VRCHOVAR_HOST_ICONGEN})
   add_executable(vrchovar_icongen IMPORTED)
   set_target_properties(vrchovar_icongen PROPERTIES IMPORTED_LOCATION ${VRCHOVAR_HOST_ICONGEN})
