@@ -28,8 +28,11 @@ TEST(CommandLineLanguage, ChoosesTheLanguageOfTheEditorsTexts) {
       {{"--", "--lang"}, "--lang", Language::Czech, ""},
       {{"--lang"}, "", Language::Czech, "option --lang needs a value"},
       {{"--lang", "de"}, "", Language::Czech, "--lang wants cs or en, not 'de'"},
-      {{"--language", "en"}, "", Language::Czech, "unknown option --language"},
-      {{"a", "--lang", "en", "b"}, "", Language::Czech, "one folder or relief file only"},
+      {{"--language", "en"}, "", Language::Czech, "unknown option '--language'"},
+      {{"a.rds", "--lang", "en", "b.rds"},
+       "",
+       Language::Czech,
+       "one folder or relief file only, got 2"},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -22,7 +22,7 @@ inline constexpr std::string_view kStandardStream = "-";
 
 struct Command {
   CommandKind kind = CommandKind::Run;
-  std::string place;                // Run: a folder or a relief file; empty for the working folder
+  std::string place;  // Run: a folder or a relief file; empty for the working folder
   Language language = Language::Czech;  // Run: the language of the program's texts
   std::vector<std::string> inputs;  // the files a command reads, one unless output_folder is set
   std::string output;               // the file the one input's result goes to
