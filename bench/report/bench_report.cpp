@@ -38,6 +38,8 @@ constexpr double kStartOverFloor = 1.5;
 constexpr double kRenderMicros = 10'000;
 constexpr double kImportMicros = 12'000;
 constexpr double kCommandMegabytes = 16;
+// Whatever size a PNG declares, its import reads it a row at a time.
+constexpr double kImportBombMegabytes = 32;
 constexpr double kThumbnailBatchMicros = 2'000'000;
 
 const char* const kSizes[] = {"640x480", "1024x768"};
@@ -329,6 +331,12 @@ void CheckCommands(Report& report, const std::string& commands_path) {
                   std::string(command) + " resident memory: " + FormatMegabytes(*memory) +
                       "; target <= " + FormatMegabytes(kCommandMegabytes));
     }
+  }
+  if (auto memory = figure("import-8192/memory_MB")) {
+    report.Line(*memory <= kImportBombMegabytes,
+                "import of an 8192 x 8192 PNG under ulimit -v 200000, resident memory: " +
+                    FormatMegabytes(*memory) +
+                    "; target <= " + FormatMegabytes(kImportBombMegabytes));
   }
   if (auto batch = figure("thumbnails-500/wall")) {
     report.Line(*batch <= kThumbnailBatchMicros,
