@@ -421,14 +421,13 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
-// The state folder and both fallbacks unusable: the runtime folder's place is a file, and so is
-// the temporary folder.
+// The state folder and both fallbacks unusable: a file in the place of each.
 class NowhereToKeep : public RecoveryRun {
  protected:
   NowhereToKeep() {
     FileInPlaceOf(state_home_.RecoveryFolder());
     FileInPlaceOf(state_home_.RuntimeFolder() / "vrchovar");
-    FileInPlaceOf(state_home_.path() / "temporary");
+    FileInPlaceOf(state_home_.path() / "temporary" / ("vrchovar-" + std::to_string(geteuid())));
   }
 
   const std::string temporary_ = (state_home_.path() / "temporary").string();

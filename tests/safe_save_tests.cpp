@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -22,6 +24,7 @@
 
 #include "host/system/file_system.h"
 #include "platform/typed_files.h"
+#include "safeguards/recovery.h"
 #include "state/relief.h"
 #include "support/file_dialog_run.h"
 #include "support/named_case.h"
@@ -142,6 +145,44 @@ TEST_F(SafeSave, RootSavingOverAnotherUsersFileLeavesItTheirs) {
   EXPECT_EQ(info.st_gid, kNobody);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(ReadBytes("theirs.rds"), ImageBytes(FlatRelief()));
+}
+
+// As a user whom permissions stop (nobody, the user without a home folder): a state folder that
+// the user may not write, and a home folder that does not exist, send the relief to the fallback
+// in the runtime folder.
+TEST_F(SafeSave, AStateFolderTheUserMayNotWriteOrAMissingHomeSendTheReliefToTheFallback) {
+  if (geteuid() != 0) GTEST_SKIP() << "the state folder must be another user's";
+  chmod(state_home_.path().c_str(), 0755);
+  ASSERT_EQ(chown(state_home_.RuntimeFolder().c_str(), kNobody, kNobody), 0);
+  const std::vector<uint8_t> relief(ReliefFileSize, 3);
+  const std::string runtime_recovery = state_home_.RuntimeRecoveryFolder().string() + "/";
+  const auto keep = [&] {
+    std::fclose(stderr);
+    const recovery::Kept kept = recovery::Keep(relief, "quit");
+    return kept.error == 0 && kept.path.starts_with(runtime_recovery) ? 0 : 1;
+  };
+  int result = AsNobody(keep);
+  if (result < 0) GTEST_SKIP() << "cannot run as the user nobody";
+  EXPECT_EQ(result, 0) << "the state folder nobody may not write";
+  {
+    const std::string state = state_home_.path().string();
+    const char* home = std::getenv("HOME");
+    const std::string previous_home = home != nullptr ? home : "";
+    unsetenv("XDG_STATE_HOME");
+    setenv("HOME", "/nonexistent", 1);
+    result = AsNobody(keep);
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    if (home != nullptr) {
+      setenv("HOME", previous_home.c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+  }
+  EXPECT_EQ(result, 0) << "a home folder that does not exist";
+  EXPECT_FALSE(fs::exists(state_home_.RecoveryFolder()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(state_home_.RuntimeRecoveryFolder()),
+                          fs::directory_iterator()),
+            2);
 }
 
 // A symbolic link in a sticky folder that anyone may add to, named as the victim's save target.

@@ -38,9 +38,13 @@ std::string NewTemporaryName(const std::string& folder) {
   // Seeded anew each time, so that no two processes (a fork among them) pick the same names.
   std::mt19937_64 generator{std::random_device{}()};
   std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
-  std::string name = folder + std::string(kTemporaryPrefix);
+  // Appended piece by piece: GCC 12's release build takes a sum of strings here for an
+  // overlapping copy (-Wrestrict).
+  std::string name = folder;
+  name.append(kTemporaryPrefix);
   for (size_t i = 0; i < kRandomLength; ++i) name += kLetters[pick(generator)];
-  return name + std::string(kTemporarySuffix);
+  name.append(kTemporarySuffix);
+  return name;
 }
 
 int WriteAll(Handle handle, std::span<const uint8_t> bytes) {
