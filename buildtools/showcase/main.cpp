@@ -159,7 +159,8 @@ bool MakeEnglishScreenshots(const fs::path& folder) {
          WriteShot(shots[1], folder / "help-en.png");
 }
 
-bool MakeScreenshots(const fs::path& folder) {
+// The program's screens as the README shows them.
+bool MakeProgramScreenshots(const fs::path& folder) {
   ScratchFolder scratch;
   MakeListedFiles();
   std::vector<CapturedFrame> shots;
@@ -183,7 +184,12 @@ bool MakeScreenshots(const fs::path& folder) {
   for (size_t i = 0; i < shots.size(); ++i) {
     if (!WriteShot(shots[i], folder / names[i])) return false;
   }
-  return MakeEnglishScreenshots(folder);
+  return true;
+}
+
+// One run after the other, each in a scratch folder of its own.
+bool MakeScreenshots(const fs::path& folder) {
+  return MakeProgramScreenshots(folder) && MakeEnglishScreenshots(folder);
 }
 
 bool MakeSamples(const fs::path& folder) {
