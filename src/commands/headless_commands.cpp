@@ -21,13 +21,6 @@
 
 namespace {
 
-// No row filters and zlib's run-length strategy, chosen by bench/png_encoding_bench.cpp: on the
-// Edit screen both the smallest and the fastest of the choices measured (27.2 KB in 1.35 ms,
-// against 29.3 KB in 7.2 ms at level 6 and 28.6 KB in 36 ms at level 9), on the View screen in
-// triangles the fastest (3.0 ms for 38.2 KB, level 6 10.4 ms for 33.8 KB). Row filters made
-// every choice slower, and larger but for the View screen's run lengths.
-constexpr png_images::Compression kPictureCompression{false, 1, true};
-
 struct Failure {
   std::string message;
 };
@@ -62,7 +55,8 @@ void WriteOutput(const std::string& input, const std::string& output,
 
 std::vector<uint8_t> EncodePicture(const Picture& picture) {
   return png_images::EncodeIndexed(
-      {picture.width, picture.height, picture.indices, picture.palette}, kPictureCompression);
+      {picture.width, picture.height, picture.indices, picture.palette},
+      png_images::kPictureCompression);
 }
 
 std::vector<uint8_t> ExportHeightmap(const Relief& relief) {

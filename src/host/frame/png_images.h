@@ -35,6 +35,12 @@ struct Compression {
   bool run_lengths = false;
 };
 
+// The compression of the program's pictures (the command line's and the screenshots): no row
+// filters and zlib's run-length strategy, chosen by bench/png_encoding_bench.cpp (PngEncoding): on
+// the Edit screen both the smallest and the fastest of the choices measured, on the View screen in
+// triangles the fastest, a little larger than level 6; row filters made every choice slower.
+inline constexpr Compression kPictureCompression{false, 1, true};
+
 // A palette PNG holding only the colours the picture uses, at the fewest bits a pixel (1, 2, 4 or
 // 8) that tell them apart.
 std::vector<uint8_t> EncodeIndexed(const IndexedImage& image, const Compression& compression);
