@@ -17,5 +17,6 @@ std::vector<uint8_t> ThumbnailPng(const Relief& relief, int size) {
   const bool wide = picture.width >= picture.height;
   const int width = wide ? size : std::max(1, size * picture.width / picture.height);
   const int height = wide ? std::max(1, size * picture.height / picture.width) : size;
-  return png_images::EncodeRgba(width, height, ThumbnailRgba(picture, width, height));
+  return png_images::EncodeRgba(width, height, ThumbnailRgba(picture, width, height),
+                                png_images::kThumbnailCompression);
 }

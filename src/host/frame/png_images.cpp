@@ -137,10 +137,17 @@ std::vector<uint8_t> EncodeRgb(int width, int height, std::span<const uint8_t> r
       {});
 }
 
-std::vector<uint8_t> EncodeRgba(int width, int height, std::span<const uint8_t> rgba) {
-  return Encode(
-      {width, height, 8, PNG_COLOR_TYPE_RGBA, rgba.data(), static_cast<size_t>(width) * 4, {}, {}},
-      {});
+std::vector<uint8_t> EncodeRgba(int width, int height, std::span<const uint8_t> rgba,
+                                const Compression& compression) {
+  return Encode({width,
+                 height,
+                 8,
+                 PNG_COLOR_TYPE_RGBA,
+                 rgba.data(),
+                 static_cast<size_t>(width) * 4,
+                 {},
+                 compression},
+                {});
 }
 
 std::vector<uint8_t> EncodeGrey16(const GreyImage& image) {

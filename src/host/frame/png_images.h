@@ -40,6 +40,11 @@ struct Compression {
 // the Edit screen both the smallest and the fastest of the choices measured, on the View screen in
 // triangles the fastest, a little larger than level 6; row filters made every choice slower.
 inline constexpr Compression kPictureCompression{false, 1, true};
+// The compression of a thumbnail (8-bit RGBA, shrunk and so smooth), chosen by the same
+// benchmarks: no row filters at zlib level 1 was the fastest but for the run-length strategy, whose
+// files were a third larger, and smaller than libpng's own choice (every filter, level 6), which
+// took several times as long.
+inline constexpr Compression kThumbnailCompression{false, 1, false};
 
 // A palette PNG holding only the colours the picture uses, at the fewest bits a pixel (1, 2, 4 or
 // 8) that tell them apart.
@@ -47,7 +52,8 @@ std::vector<uint8_t> EncodeIndexed(const IndexedImage& image, const Compression&
 // `rgb` holds width x height pixels of three bytes, row by row.
 std::vector<uint8_t> EncodeRgb(int width, int height, std::span<const uint8_t> rgb);
 // `rgba` holds width x height pixels of four bytes, the last one the opacity.
-std::vector<uint8_t> EncodeRgba(int width, int height, std::span<const uint8_t> rgba);
+std::vector<uint8_t> EncodeRgba(int width, int height, std::span<const uint8_t> rgba,
+                                const Compression& compression);
 std::vector<uint8_t> EncodeGrey16(const GreyImage& image);
 
 // Any PNG, colour ones as their luminance and transparency dropped; false with the reason in error
