@@ -1,5 +1,6 @@
 // The file system on a POSIX host: each call is the system call of the same meaning, with EINTR
-// retried and errno returned.
+// retried and errno returned. A store that keeps some of the files elsewhere too (file_store.h)
+// hears of each change before it is made and brings files up to date before they are read.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/system/file_store.h"
 #include "host/system/file_system.h"
 #include "host/system/temporary_record.h"
 
@@ -104,6 +106,7 @@ size_t FolderLength(const std::string& path) {
 }
 
 int StatusOf(const std::string& path, Status& status) {
+  if (file_store::Store* store = file_store::Current()) store->Refresh(path);
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return errno;
   Fill(info, status);
@@ -259,22 +262,34 @@ int Flush(Handle handle) {
 }
 
 int Close(Handle handle) {
-  return close(handle) == 0 ? 0 : errno;
+  file_store::Store* store = file_store::Current();
+  const int kept = store != nullptr ? store->Closing(handle) : 0;
+  if (close(handle) != 0) return errno;
+  return kept;
 }
 
 int Replace(const std::string& from, const std::string& to) {
+  if (file_store::Store* store = file_store::Current()) {
+    if (int error = store->Replacing(from, to)) return error;
+  }
   if (rename(from.c_str(), to.c_str()) != 0) return errno;
   ForgetTemporary(from);
   return 0;
 }
 
 int Remove(const std::string& path) {
+  if (file_store::Store* store = file_store::Current()) {
+    if (int error = store->Removing(path)) return error;
+  }
   if (unlink(path.c_str()) != 0) return errno;
   ForgetTemporary(path);
   return 0;
 }
 
 int PublishAs(const std::string& from, const std::string& to) {
+  if (file_store::Store* store = file_store::Current()) {
+    if (int error = store->Publishing(from, to)) return error;
+  }
   if (link(from.c_str(), to.c_str()) == 0) {
     Remove(from);
     return 0;
@@ -305,6 +320,7 @@ void UnlockFolder(Handle lock) {
 }
 
 int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
+  if (file_store::Store* store = file_store::Current()) store->RefreshFolder(folder);
   DIR* directory = opendir(folder.c_str());
   if (directory == nullptr) return errno;
   while (const dirent* entry = readdir(directory)) {
