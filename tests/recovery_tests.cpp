@@ -546,4 +546,22 @@ TEST_F(RecoveryRun, ReliefsKeptInOneSecondGetNamesOfTheirOwnInTheOrderKept) {
   EXPECT_EQ(kept, expected);
 }
 
+// What a page that is being left asks: the image only while the content differs from what was
+// last safe; a redraw-only change (the image alone) does not count.
+TEST(RecoveryChangedImage, IsTheImageOnlyWhileTheContentDiffersFromWhatWasLastSafe) {
+  std::vector<uint8_t> image = {1, 2, 3};
+  std::vector<uint8_t> content = {7};
+  recovery::Watch([&] { return image; }, [&] { return content; });
+  EXPECT_EQ(recovery::ChangedImage(), std::nullopt);
+  image = {1, 2, 4};
+  EXPECT_EQ(recovery::ChangedImage(), std::nullopt);
+  content = {8};
+  EXPECT_EQ(recovery::ChangedImage(), image);
+  recovery::MarkSafe();
+  EXPECT_EQ(recovery::ChangedImage(), std::nullopt);
+  content = {9};
+  recovery::StopWatching();
+  EXPECT_EQ(recovery::ChangedImage(), std::nullopt);
+}
+
 }  // namespace

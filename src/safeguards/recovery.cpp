@@ -229,6 +229,13 @@ Kept KeepQuietlyBeforeEnd() {
   return KeepChanged(state, "quit", KeepQuietly);
 }
 
+std::optional<std::vector<uint8_t>> ChangedImage() {
+  Watched& state = State();
+  std::lock_guard guard(state.lock);
+  if (!state.content || state.content() == state.safe) return std::nullopt;
+  return state.image();
+}
+
 void UseClock(uint64_t (*time_of_day_micros)()) {
   run_clock = time_of_day_micros;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ void KeepBeforeForcedEnd();
 // KeepIfChanged("quit") without the line on standard error, for an end that says it all in one
 // line of its own (the display lost). It makes no call but to the file system.
 Kept KeepQuietlyBeforeEnd();
+// The file image of the work in memory when its content differs from what was last safe or kept,
+// else nothing: for a host that keeps the work itself when it must go at once (a page being left).
+std::optional<std::vector<uint8_t>> ChangedImage();
 // Ends the watch, at the end of a run.
 void StopWatching();
 // The clock the names' times come from: a run's host clock (microseconds since 1970, UTC), or the
