@@ -1,13 +1,14 @@
-// The page around the program: its files in the browser's storage (IndexedDB), copied in from the
-// user's disk and saved back to it, the keyboard focus, fullscreen, and how the run ended. The
-// program itself (vrchovar.js) draws and reads input through its own host.
+// The page around the program: its files (kept in the browser's storage by storage.js), copied in
+// from the user's disk and saved back to it, the keyboard focus, fullscreen, and how the run ended.
+// The program itself (vrchovar.js) draws and reads input through its own host.
 'use strict';
 
-const kHome = '/reliefs';  // the program's current directory, kept in IndexedDB
+const kHome = '/reliefs';  // the program's current directory, kept in the browser's storage
 const kSamples = '/samples';  // the sample reliefs, built into the program
-const kSamplesGiven = '.samples-given';  // marks a directory that has had its samples
-const kUploadTemporary = '.upload';
-const kState = '/state';  // the program's own state (its recovery folder), kept in IndexedDB too
+const kSamplesGiven = 'samples-given';  // the storage's mark that the samples were given
+const kState = '/state';  // the program's own state (its recovery folder), kept there too
+const kRecovery = kState + '/vrchovar/recovery';  // where the program keeps reliefs for recovery
+const kReliefSize = 11616;  // the bytes of a relief file
 
 const page = {
   element: (id) => document.getElementById(id),
@@ -21,6 +22,32 @@ function showStatus(text, problem = false) {
   status.classList.toggle('problem', problem);
 }
 
+// A problem of the storage, said in the status line; where the work may be lost, with a link that
+// downloads the program's relief as it is in memory.
+function showProblem(text, reliefAtRisk) {
+  showStatus(text, true);
+  if (!reliefAtRisk) return;
+  const link = document.createElement('a');
+  link.href = '#';
+  link.textContent = 'Download the relief';
+  link.addEventListener('click', (event) => {
+    event.preventDefault();
+    downloadRelief();
+  });
+  page.element('status').append(' ', link);
+}
+
+// The program's relief as it is in memory, as relief.rds; when it is as last saved or loaded,
+// the chosen file.
+function downloadRelief() {
+  const bytes = vrchovarLeaving.changedRelief();
+  if (!bytes) {
+    downloadChosenFile();
+    return;
+  }
+  offerDownload(bytes, 'relief.rds');
+}
+
 function showMessage(text, details) {
   page.element('message-text').textContent = text;
   const pre = page.element('message-details');
@@ -30,48 +57,6 @@ function showMessage(text, details) {
   page.element('hint').hidden = true;
 }
 
-// Writing the directory to IndexedDB: after every change the program or the page makes, one sync
-// at a time, another one after it when more changed meanwhile.
-const storage = {
-  syncing: null,
-  again: false,
-  sync() {
-    if (this.syncing) {
-      this.again = true;
-      return this.syncing;
-    }
-    this.syncing = new Promise((resolve) => {
-      FS.syncfs(false, (error) => {
-        if (error) showStatus('Cannot keep the files in the browser: ' + error, true);
-        resolve();
-      });
-    }).then(() => {
-      this.syncing = null;
-      refreshFileList();
-      if (this.again) {
-        this.again = false;
-        return this.sync();
-      }
-    });
-    return this.syncing;
-  },
-  whenSynced() {
-    return this.syncing || Promise.resolve();
-  },
-};
-
-// Every change of the directory ends in one of these; each one starts a sync.
-function watchChanges() {
-  for (const name of ['close', 'rename', 'unlink']) {
-    const original = FS[name];
-    FS[name] = function (...args) {
-      const result = original.apply(this, args);
-      if (!page.ended) setTimeout(() => storage.sync(), 0);
-      return result;
-    };
-  }
-}
-
 function visibleFiles() {
   return FS.readdir(kHome)
     .filter((name) => !name.startsWith('.'))
@@ -79,26 +64,41 @@ function visibleFiles() {
     .sort();
 }
 
-function refreshFileList() {
+// The chooser of files as the storage holds them now, other pages' saves included.
+async function refreshFileList() {
+  await vrchovarStore.refreshFolder(kHome);
   const select = page.element('files');
   const chosen = select.value;
-  select.replaceChildren(...visibleFiles().map((name) => new Option(name, name)));
-  if (visibleFiles().includes(chosen)) select.value = chosen;
+  const names = visibleFiles();
+  select.replaceChildren(...names.map((name) => new Option(name, name)));
+  if (names.includes(chosen)) select.value = chosen;
 }
 
-function giveSamplesOnce() {
-  if (FS.readdir(kHome).includes(kSamplesGiven)) return;
+async function giveSamplesOnce() {
+  if (await vrchovarStore.hasMark(kSamplesGiven)) return;
   for (const name of FS.readdir(kSamples)) {
-    if (name.startsWith('.') || FS.readdir(kHome).includes(name)) continue;
-    FS.writeFile(kHome + '/' + name, FS.readFile(kSamples + '/' + name));
+    if (name.startsWith('.')) continue;
+    await vrchovarStore.addNew(kHome + '/' + name, FS.readFile(kSamples + '/' + name));
   }
-  FS.writeFile(kHome + '/' + kSamplesGiven, '');
+  await vrchovarStore.setMark(kSamplesGiven);
 }
 
-// A name the program can list and open: ends in .rds, no dot first, nothing but a plain name.
-function acceptableName(name) {
-  return /\.rds$/i.test(name) && !name.startsWith('.') && !/[\/\\\0]/.test(name) &&
-    name.length <= 255;
+// Why a file cannot be copied in as the program would load it, or null when it can: a plain name
+// ending in .rds and exactly one relief's bytes.
+function refusal(name, size) {
+  if (name.split(/[\/\\]/).includes('..')) return 'a name with ".." is refused';
+  if (/[\/\\]/.test(name)) return 'a name with a path separator is refused';
+  if (name.startsWith('.')) return 'a name that starts with a dot is refused';
+  if (/\0/.test(name) || new TextEncoder().encode(name).length > 255) return 'not a usable name';
+  if (!/\.rds$/i.test(name)) return 'not a .rds file';
+  if (size !== kReliefSize) {
+    return 'not a relief file: ' + size + ' bytes, a relief has ' + kReliefSize;
+  }
+  return null;
+}
+
+function sameBytes(a, b) {
+  return a.length === b.length && a.every((byte, i) => byte === b[i]);
 }
 
 // A name not taken yet: the file's own, else name-2.rds, name-3.rds, ...
@@ -106,7 +106,7 @@ function freeName(name, bytes) {
   const taken = FS.readdir(kHome);
   if (!taken.includes(name)) return name;
   const same = FS.readFile(kHome + '/' + name);
-  if (same.length === bytes.length && same.every((byte, i) => byte === bytes[i])) return null;
+  if (sameBytes(same, bytes)) return null;
   const stem = name.slice(0, -4);
   const extension = name.slice(-4);
   for (let number = 2; ; ++number) {
@@ -117,47 +117,77 @@ function freeName(name, bytes) {
 
 // Copies files from the user's disk into the directory, each whole or not at all.
 async function addFiles(files) {
+  await vrchovarStore.refreshFolder(kHome);
   const report = [];
   let problem = false;
   for (const file of files) {
-    if (!acceptableName(file.name)) {
-      report.push(file.name + ': not a .rds file, not copied');
+    const why = refusal(file.name, file.size);
+    if (why) {
+      report.push(file.name + ': ' + why + ', not copied');
       problem = true;
       continue;
     }
     try {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      const name = freeName(file.name, bytes);
-      if (name === null) {
-        report.push(file.name + ': already there');
-        continue;
-      }
-      FS.writeFile(kHome + '/' + kUploadTemporary, bytes);
-      FS.rename(kHome + '/' + kUploadTemporary, kHome + '/' + name);
-      report.push(name === file.name ? name + ' added' : file.name + ' added as ' + name);
+      const added = await addOne(file.name, new Uint8Array(await file.arrayBuffer()));
+      report.push(added);
     } catch (error) {
       report.push(file.name + ': cannot be copied (' + error + ')');
       problem = true;
-      try { FS.unlink(kHome + '/' + kUploadTemporary); } catch (ignored) {}
     }
   }
-  await storage.sync();
+  await refreshFileList();
   showStatus(report.join('; '), problem);
+}
+
+// Adds one file under its own name or the first free one; says what became of it.
+async function addOne(name, bytes) {
+  for (;;) {
+    const free = freeName(name, bytes);
+    if (free === null) return name + ': already there';
+    const result = await vrchovarStore.addNew(kHome + '/' + free, bytes);
+    if (result === vrchovarStore.Result.nameTaken) {
+      await vrchovarStore.refreshFolder(kHome);
+      continue;
+    }
+    if (result !== vrchovarStore.Result.kept) throw new Error('the browser did not keep it');
+    return free === name ? name + ' added' : name + ' added as ' + free;
+  }
+}
+
+function offerDownload(bytes, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+function downloadFile(path, name) {
+  try {
+    offerDownload(FS.readFile(path), name);
+  } catch (error) {
+    showStatus(name + ': cannot be read (' + error + ')', true);
+  }
 }
 
 function downloadChosenFile() {
   const name = page.element('files').value;
+  if (name) downloadFile(kHome + '/' + name, name);
+}
+
+// Removes the chosen file from the program's folder; its bytes stay in the recovery folder.
+async function deleteChosenFile() {
+  const name = page.element('files').value;
   if (!name) return;
-  try {
-    const bytes = FS.readFile(kHome + '/' + name);
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  } catch (error) {
-    showStatus(name + ': cannot be read (' + error + ')', true);
+  const path = kHome + '/' + name;
+  const stem = name.slice(0, -4).replace(/[\x00-\x1f\x7f<>:"/\\|?*]/g, '_');
+  const copy = await vrchovarRecovered.keep(FS.readFile(path), 'deleted-' + stem);
+  if (!copy || !await vrchovarStore.remove(path)) {
+    showStatus(name + ': not deleted, the browser did not keep the change', true);
+    return;
   }
+  await refreshFileList();
+  showStatus(name + ' deleted (a copy is in Recovered)');
 }
 
 function focusProgram() {
@@ -187,7 +217,7 @@ function wireLanguage() {
       showStatus('The language cannot be remembered in this browser: ' + error, true);
       return;
     }
-    storage.whenSynced().then(() => location.reload());
+    location.reload();
   });
 }
 
@@ -201,13 +231,15 @@ function wirePage() {
     addFiles([...upload.files]).finally(() => { upload.value = ''; focusProgram(); });
   });
   page.element('download').addEventListener('click', () => { downloadChosenFile(); focusProgram(); });
+  page.element('delete').addEventListener('click', () => deleteChosenFile());
+  vrchovarRecovered.wire();
+  vrchovarLeaving.watch();
   page.element('fullscreen').addEventListener('click', () => {
     area.requestFullscreen().catch(() => {});
     focusProgram();
   });
-  page.element('restart').addEventListener('click', () => {
-    storage.whenSynced().then(() => location.reload());
-  });
+  page.element('restart').addEventListener('click', () => location.reload());
+  page.element('files').addEventListener('focus', () => refreshFileList());
   // The program's pointer: focused on a click, followed outside the area while a button is held,
   // and the right button is the program's, not a menu's.
   area.addEventListener('pointerdown', (event) => {
@@ -254,32 +286,33 @@ var Module = {
     page.stderr.push(text);
   },
   preRun: [() => {
-    for (const folder of [kHome, kState]) {
-      FS.mkdir(folder);
-      FS.mount(IDBFS, {}, folder);
-    }
     ENV.XDG_STATE_HOME = kState;
+    vrchovarStore.onProblem = showProblem;
+    vrchovarStore.onChange = () => refreshFileList();
+    vrchovarStore.onSaved = (path) => {
+      if (path.startsWith(kHome + '/')) vrchovarStorageLine.firstSave();
+    };
     Module.addRunDependency('vrchovar-files');
-    FS.syncfs(true, (error) => {
-      if (error) showStatus('The files kept in the browser cannot be read: ' + error, true);
-      Module.removeRunDependency('vrchovar-files');
-    });
+    vrchovarStore.start([kHome, kState])
+      .then(() => vrchovarEarlierFiles.bring([kHome, kState], kSamplesGiven))
+      .then(giveSamplesOnce)
+      .then(vrchovarLeaving.moveWaiting)
+      .then(vrchovarRecovered.tellWhatWasKept)
+      .finally(() => Module.removeRunDependency('vrchovar-files'));
   }],
   onRuntimeInitialized: () => {
-    giveSamplesOnce();
     FS.chdir(kHome);
-    watchChanges();
-    storage.sync();
+    refreshFileList();
+    vrchovarStorageLine.show();
     wirePage();
     focusProgram();
   },
   onExit: (code) => {
     page.ended = true;
-    storage.sync();
     const text = code === 0 ? 'Vrchovar has ended.' : 'Vrchovar has ended with exit code ' + code + '.';
     showMessage(text, code === 0 ? '' : page.stderr.join('\n'));
   },
   onAbort: (what) => fail(String(what)),
 };
 
-window.vrchovarPage = { storage, addFiles, visibleFiles };
+window.vrchovarPage = { addFiles, visibleFiles, refreshFileList };

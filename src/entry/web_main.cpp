@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/main_program.h"
+#include "host/web/web_files.h"
 #include "host/web/web_host.h"
 #include "state/language.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vrchovar: cannot start in this page: %s\n", error.c_str());
     WebHost::EndRun(1);
   }
+  web_files::KeepInBrowserStorage();
   const int exit_code = RunVrchovar(*host, {}, LanguageOfArguments(argc, argv));
   host.reset();
   WebHost::EndRun(exit_code);

@@ -44,25 +44,36 @@ class PageServer:
 
 
 class Connection:
-    """One DevTools websocket: commands by id, events kept until read."""
+    """One DevTools websocket: commands by id, events kept until read. A page's dialogs (the
+    leave-page question, a confirmation) are accepted as they open and kept in dialogs."""
 
     def __init__(self, url):
         self.socket = websocket.create_connection(url, timeout=COMMAND_TIMEOUT,
                                                   suppress_origin=True)
         self.next_id = 0
         self.events = []
+        self.dialogs = []
+
+    def _accept_dialog(self, event):
+        self.dialogs.append(event["params"])
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                     "params": {"accept": True}}))
 
     def send(self, method, **params):
         self.next_id += 1
-        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        command_id = self.next_id
+        self.socket.send(json.dumps({"id": command_id, "method": method, "params": params}))
         deadline = time.monotonic() + COMMAND_TIMEOUT
         while time.monotonic() < deadline:
             message = json.loads(self.socket.recv())
-            if message.get("id") == self.next_id:
+            if message.get("id") == command_id:
                 if "error" in message:
                     raise RuntimeError(f"{method}: {message['error']}")
                 return message.get("result", {})
-            if "method" in message:
+            if message.get("method") == "Page.javascriptDialogOpening":
+                self._accept_dialog(message)
+            elif "method" in message:
                 self.events.append(message)
         raise TimeoutError(method)
 
@@ -70,72 +81,21 @@ class Connection:
         self.socket.close()
 
 
-class Browser:
-    """Headless Chromium on a fresh profile, one page of the served folder at a fixed size."""
+class Tab:
+    """One page of the browser, opened on the served folder at a fixed size."""
 
     WIDTH = 1280
     HEIGHT = 1000
 
-    def __init__(self, folder):
-        self.server = PageServer(folder)
-        self.profile = pathlib.Path(tempfile.mkdtemp(prefix="vrchovar-chromium-"))
-        self.downloads = self.profile / "downloads"
-        self.downloads.mkdir()
-        self.process = subprocess.Popen(
-            [shutil.which("chromium") or "chromium", "--headless=new", "--no-sandbox",
-             "--disable-gpu", "--no-first-run", "--no-default-browser-check",
-             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-             f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
-             f"--window-size={self.WIDTH},{self.HEIGHT}", "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            port, browser_path = self._devtools_address()
-            self.browser = Connection(f"ws://127.0.0.1:{port}{browser_path}")
-            self.page = Connection(self._page_socket(port))
-            self.page.send("Page.enable")
-            self.page.send("Runtime.enable")
-            # A headless page has no window that could have the focus: it counts as focused.
-            self.page.send("Emulation.setFocusEmulationEnabled", enabled=True)
-            self.page.send("Emulation.setDeviceMetricsOverride", width=self.WIDTH,
-                           height=self.HEIGHT, deviceScaleFactor=1, mobile=False)
-            self.browser.send("Browser.setDownloadBehavior", behavior="allow",
-                              downloadPath=str(self.downloads))
-        except BaseException:
-            self.close()
-            raise
-
-    def _devtools_address(self):
-        active_port = self.profile / "DevToolsActivePort"
-        deadline = time.monotonic() + COMMAND_TIMEOUT
-        while time.monotonic() < deadline:
-            if active_port.exists():
-                lines = active_port.read_text().split("\n")
-                if len(lines) >= 2 and lines[1]:
-                    return int(lines[0]), lines[1]
-            if self.process.poll() is not None:
-                raise RuntimeError("chromium ended at its start")
-            time.sleep(0.05)
-        raise TimeoutError("chromium did not open its DevTools port")
-
-    def _page_socket(self, port):
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as reply:
-            targets = json.load(reply)
-        return next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
-
-    def close(self):
-        for connection in ("page", "browser"):
-            if hasattr(self, connection):
-                getattr(self, connection).close()
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.server.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
-
-    # The page.
+    def __init__(self, connection, address):
+        self.page = connection
+        self.address = address
+        self.page.send("Page.enable")
+        self.page.send("Runtime.enable")
+        # A headless page has no window that could have the focus: it counts as focused.
+        self.page.send("Emulation.setFocusEmulationEnabled", enabled=True)
+        self.page.send("Emulation.setDeviceMetricsOverride", width=self.WIDTH,
+                       height=self.HEIGHT, deviceScaleFactor=1, mobile=False)
 
     def evaluate(self, expression, awaited=False):
         result = self.page.send("Runtime.evaluate", expression=expression, returnByValue=True,
@@ -153,26 +113,32 @@ class Browser:
             time.sleep(0.05)
         raise TimeoutError(what or expression)
 
-    def wait_for_download(self, path, timeout=COMMAND_TIMEOUT):
-        """Waits until the browser has finished writing a download there."""
-        deadline = time.monotonic() + timeout
-        partial = path.with_name(path.name + ".crdownload")
-        while not path.exists() or partial.exists():
-            if time.monotonic() > deadline:
-                raise TimeoutError(f"the download of {path.name}")
-            time.sleep(0.05)
-
     def open(self):
         """Loads the page and waits for the program's first frame."""
-        self.page.send("Page.navigate", url=self.server.address)
+        self.page.send("Page.navigate", url=self.address)
         self.wait_for_program()
 
     def reload(self):
-        self.page.send("Page.reload", ignoreCache=True)
+        self.leave(lambda: self.page.send("Page.reload", ignoreCache=True))
         self.wait_for_program()
+
+    def leave(self, how):
+        """Leaves the page by how() and waits until another page stands in its place."""
+        self.evaluate("window.leftPage = true")
+        how()
+        deadline = time.monotonic() + COMMAND_TIMEOUT
+        while time.monotonic() < deadline:
+            try:
+                if self.evaluate("!window.leftPage"):
+                    return
+            except RuntimeError:
+                pass  # the old page is going, the new one has no context yet
+            time.sleep(0.05)
+        raise TimeoutError("the page to go")
 
     def wait_for_program(self):
         self.wait_for("typeof Module === 'object' && !!Module.vrchovarFrame && "
+                      "!window.leftPage && "
                       "document.activeElement === document.getElementById('screen')",
                       what="the program's first frame")
 
@@ -198,11 +164,6 @@ class Browser:
             return [r.left, r.top, r.width, r.height, Module.vrchovarFrame.width,
                     Module.vrchovarFrame.height];
         })()""")
-
-    def renderer_cpu_seconds(self):
-        """The CPU time the page's renderer process has used so far."""
-        processes = self.browser.send("SystemInfo.getProcessInfo")["processInfo"]
-        return sum(p["cpuTime"] for p in processes if p["type"] == "renderer")
 
     # Input.
 
@@ -244,3 +205,93 @@ class Browser:
         self.page.send("Input.dispatchMouseEvent", type=kind, x=page_x, y=page_y,
                        button="left" if kind != "mouseMoved" or buttons else "none",
                        buttons=buttons, clickCount=1 if kind != "mouseMoved" else 0)
+
+
+class Browser(Tab):
+    """Headless Chromium on a fresh profile: its first tab, and more on demand."""
+
+    def __init__(self, folder):
+        self.tabs = []
+        self.server = PageServer(folder)
+        self.profile = pathlib.Path(tempfile.mkdtemp(prefix="vrchovar-chromium-"))
+        self.downloads = self.profile / "downloads"
+        self.downloads.mkdir()
+        self.process = subprocess.Popen(
+            [shutil.which("chromium") or "chromium", "--headless=new", "--no-sandbox",
+             "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+             f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
+             f"--window-size={self.WIDTH},{self.HEIGHT}", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            port, browser_path = self._devtools_address()
+            self.port = port
+            self.browser = Connection(f"ws://127.0.0.1:{port}{browser_path}")
+            super().__init__(Connection(self._page_socket(port)), self.server.address)
+            self.browser.send("Browser.setDownloadBehavior", behavior="allow",
+                              downloadPath=str(self.downloads))
+        except BaseException:
+            self.close()
+            raise
+
+    def _devtools_address(self):
+        active_port = self.profile / "DevToolsActivePort"
+        deadline = time.monotonic() + COMMAND_TIMEOUT
+        while time.monotonic() < deadline:
+            if active_port.exists():
+                lines = active_port.read_text().split("\n")
+                if len(lines) >= 2 and lines[1]:
+                    return int(lines[0]), lines[1]
+            if self.process.poll() is not None:
+                raise RuntimeError("chromium ended at its start")
+            time.sleep(0.05)
+        raise TimeoutError("chromium did not open its DevTools port")
+
+    def _page_socket(self, port, target_id=None):
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as reply:
+            targets = json.load(reply)
+        return next(t["webSocketDebuggerUrl"] for t in targets
+                    if t["type"] == "page" and target_id in (None, t["id"]))
+
+    def new_tab(self):
+        """Another tab of the same browser and profile, on the page; closed with close_tab."""
+        target = self.browser.send("Target.createTarget", url="about:blank")["targetId"]
+        tab = Tab(Connection(self._page_socket(self.port, target)), self.server.address)
+        tab.target_id = target
+        self.tabs.append(tab)
+        return tab
+
+    def close_tab(self, tab):
+        """Closes the tab as its user would: the page hears that it goes."""
+        self.browser.send("Target.closeTarget", targetId=tab.target_id)
+        tab.page.close()
+        self.tabs.remove(tab)
+
+    def close(self):
+        for tab in getattr(self, "tabs", []):
+            tab.page.close()
+        for connection in ("page", "browser"):
+            if hasattr(self, connection):
+                getattr(self, connection).close()
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.server.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def wait_for_download(self, path, timeout=COMMAND_TIMEOUT):
+        """Waits until the browser has finished writing a download there."""
+        deadline = time.monotonic() + timeout
+        partial = path.with_name(path.name + ".crdownload")
+        while not path.exists() or partial.exists():
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"the download of {path.name}")
+            time.sleep(0.05)
+
+    def renderer_cpu_seconds(self):
+        """The CPU time the page's renderer process has used so far."""
+        processes = self.browser.send("SystemInfo.getProcessInfo")["processInfo"]
+        return sum(p["cpuTime"] for p in processes if p["type"] == "renderer")

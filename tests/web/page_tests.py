@@ -184,7 +184,6 @@ class FilesTest(PageTest):
         before = self.browser.frame()
         self.browser.wait_for("vrchovarPage.visibleFiles().includes('mine.rds')")
         saved = self.file_bytes("mine.rds")
-        self.browser.evaluate("vrchovarPage.storage.whenSynced()", awaited=True)
         self.browser.reload()
         self.assertIn("mine.rds", self.files())
         self.assertEqual(self.file_bytes("mine.rds"), saved)
@@ -223,10 +222,9 @@ class FilesTest(PageTest):
     def test_a_file_that_does_not_load_keeps_the_relief_and_says_why(self):
         self.play(START + LOAD_FIRST)
         hills = self.browser.frame()
-        broken = self.scratch / "broken.rds"
-        broken.write_bytes(b"not a relief")
-        self.upload(broken)
-        self.browser.wait_for("vrchovarPage.visibleFiles().includes('broken.rds')")
+        # Put in the storage as another program might leave it: an upload refuses it.
+        self.browser.evaluate("vrchovarStore.add('/reliefs/broken.rds', "
+                              "new TextEncoder().encode('not a relief'))", awaited=True)
         self.play(["text l", "wait 400", "move 520 305", "press", "release", "wait 400", AWAY,
                    "wait 300"])  # broken.rds, the first line
         self.assertNotEqual(self.browser.frame()[2], hills[2], "no message shown")
