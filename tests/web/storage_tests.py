@@ -207,7 +207,10 @@ class TwoTabsTest(StorageTest):
                     saved_by_b = self.wait_saved(b, "bbb.rds")
                 else:
                     saved_by_b = None
-                # B's listing sees what A saved.
+                # The program's own listing in B brought in what A saved.
+                if steps is CHOOSER_AND_BACK:
+                    self.assertTrue(b.evaluate("FS.analyzePath('/reliefs/aaa.rds').exists"))
+                # B's list of files sees it.
                 b.evaluate("vrchovarPage.refreshFileList()", awaited=True)
                 self.assertIn("aaa.rds", b.evaluate("vrchovarPage.visibleFiles()"))
                 records = self.records()
@@ -377,6 +380,13 @@ class NoStorageTest(StorageTest):
                 downloaded = self.browser.downloads / "mine.rds"
                 self.browser.wait_for_download(downloaded)
                 self.assertEqual(downloaded.read_bytes(), saved)
+                # "Start again" after Esc starts the program the same way.
+                self.play(tab, ["key Escape"])
+                tab.wait_for("page.ended")
+                tab.leave(lambda: tab.evaluate("document.getElementById('restart').click()"))
+                tab.wait_for_program()
+                self.assertIn("nothing saved will outlive the page",
+                              tab.evaluate("document.getElementById('status').textContent"))
 
 
 class FolderTest(StorageTest):
