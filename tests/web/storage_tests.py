@@ -363,6 +363,41 @@ class QuotaTest(StorageTest):
         self.assertEqual(self.records().get(f"/reliefs/{failed}.rds"), saved)
 
 
+# Writes that never finish while window.stallWrites is set: each one keeps asking for a record.
+STALLED_WRITES = """
+window.stallWrites = false;
+const openTransaction = IDBDatabase.prototype.transaction;
+IDBDatabase.prototype.transaction = function (names, mode) {
+  const opened = openTransaction.call(this, names, mode);
+  if (mode === 'readwrite' && window.stallWrites) {
+    const records = opened.objectStore(names);
+    const again = () => { try { records.get('#stalled').onsuccess = again; } catch (ended) {} };
+    again();
+  }
+  return opened;
+};"""
+
+
+class StalledStorageTest(StorageTest):
+    def test_a_save_whose_transaction_does_not_finish_fails_and_keeps_the_old_file(self):
+        with self.fresh_browser() as tab:
+            tab.page.send("Page.addScriptToEvaluateOnNewDocument", source=STALLED_WRITES)
+            tab.open()
+            self.play(tab, START + load_steps(0) + GENERATE)
+            tab.evaluate("window.stallWrites = true")
+            self.play(tab, save_over_steps(0))  # hills.rds
+            tab.wait_for("page.stderr.some((line) => line.includes('save failed'))", timeout=60)
+            self.assertIn("did not finish in time",
+                          tab.evaluate("document.getElementById('status').textContent"))
+            self.play(tab, ["key Space", "wait 400"])
+            tab.evaluate("window.stallWrites = false")
+            records = self.records()
+            self.assertEqual(records["/reliefs/hills.rds"], (SAMPLES_DIR / "hills.rds").read_bytes())
+            self.assertEqual(self.file_in(tab, "/reliefs/hills.rds"),
+                             (SAMPLES_DIR / "hills.rds").read_bytes())
+            self.assertNoStrayFiles(records)
+
+
 class NoStorageTest(StorageTest):
     def test_without_indexeddb_the_program_runs_with_its_files_in_memory(self):
         for case, script in NO_INDEXED_DB.items():
