@@ -29,7 +29,25 @@ def on_phone(browser, size):
     browser.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
 
-class Finger(Player):
+class Keys(Player):
+    """The page tests' player, with Ctrl and a letter as one more step: "ctrl z"."""
+
+    def ctrl(self, letter):
+        params = dict(key=letter, code=f"Key{letter.upper()}",
+                      windowsVirtualKeyCode=ord(letter.upper()), modifiers=2)
+        self.browser.page.send("Input.dispatchKeyEvent", type="rawKeyDown", **params)
+        self.browser.page.send("Input.dispatchKeyEvent", type="keyUp", **params)
+
+    def typed(self, rest):
+        """A key that types a character, by its place: "typed + Equal 187 shift"."""
+        key, code, virtual, *shift = rest.split()
+        params = dict(key=key, code=code, windowsVirtualKeyCode=int(virtual),
+                      modifiers=8 if shift else 0)
+        self.browser.page.send("Input.dispatchKeyEvent", type="keyDown", text=key, **params)
+        self.browser.page.send("Input.dispatchKeyEvent", type="keyUp", **params)
+
+
+class Finger(Keys):
     """Plays a script's steps by touch: a press is a finger going down, a move while it is down
     moves it, a release lifts it; a move without a finger down is nothing (a finger has no hover)."""
 
@@ -82,7 +100,9 @@ TOUCH_CASES = {
 }
 
 
-class TouchTest(PageTest):
+class PhoneTest(PageTest):
+    """A page on a phone held upright, with touch."""
+
     def setUp(self):
         super().setUp()
         on_phone(self.browser, PORTRAIT)
@@ -103,6 +123,11 @@ class TouchTest(PageTest):
     def play_by(self, player_class, steps):
         player_class(self.browser, {}).play(steps)
 
+    def play(self, steps):
+        self.play_by(Keys, steps)
+
+
+class TouchTest(PhoneTest):
     def test_a_tap_leaves_the_start_up_screen_as_a_key_does(self):
         self.assertEqual(self.browser.frame()[:2], (640, 400))
         self.play_by(Finger, ["press", "release", "wait 400"])
@@ -116,7 +141,7 @@ class TouchTest(PageTest):
         for name, (before, steps) in TOUCH_CASES.items():
             with self.subTest(name):
                 results = []
-                for player_class in (Player, Finger):
+                for player_class in (Keys, Finger):
                     self.browser.reload()
                     self.play(START + before)
                     self.play_by(player_class, steps)
@@ -146,6 +171,141 @@ class TouchTest(PageTest):
         self.play_by(Finger, [f"move {ZPET[0]} {ZPET[1]}", "press", "wait 800", "release",
                               "wait 300"])
         self.assertSameFrame(self.settled_frame(), before)
+
+
+# Each button of the command bar, the steps before it (by keys), and the key it must give. Random
+# relief differs from run to run: its button is held to the key it sends and to a change.
+BUTTON_CASES = {
+    "Fill": ([], "text g"),
+    "View": ([], "key Enter"),
+    "Help": ([], "text h"),
+    "\u21ba": ([], "text ,"),
+    "\u21bb": ([], "text ."),
+    "+": (["key Enter", "wait 400"], "typed + Equal 187 shift"),
+    "\u2212": (["key Enter", "wait 400", "typed + Equal 187 shift", "wait 300"],
+               "typed - Minus 189"),
+    "\u2190": ([], "key Left"),
+    "\u2192": ([], "key Right"),
+    "\u2191": ([], "key Up"),
+    "\u2193": ([], "key Down"),
+    "Undo": (["text ,", "wait 300"], "ctrl z"),
+    "Redo": (["text ,", "wait 300", "ctrl z", "wait 300"], "ctrl y"),
+    "Save": ([], "text s"),
+    "Load": ([], "text l"),
+}
+# What each button sends, as the picture's key handler sees it: key, code, Ctrl.
+SENT_KEYS = {
+    "Random": ["r", "KeyR", False], "Fill": ["g", "KeyG", False], "View": ["Enter", "Enter", False],
+    "Help": ["h", "KeyH", False], "\u21ba": [",", "Comma", False], "\u21bb": [".", "Period", False],
+    "+": ["+", "NumpadAdd", False], "\u2212": ["-", "NumpadSubtract", False],
+    "\u2190": ["ArrowLeft", "ArrowLeft", False], "\u2192": ["ArrowRight", "ArrowRight", False],
+    "\u2191": ["ArrowUp", "ArrowUp", False], "\u2193": ["ArrowDown", "ArrowDown", False],
+    "Undo": ["z", "KeyZ", True], "Redo": ["y", "KeyY", True], "Save": ["s", "KeyS", False],
+    "Load": ["l", "KeyL", False],
+}
+BUTTON_RECTS = """[...document.querySelectorAll('#commands button')].filter((b) => b.offsetParent)
+    .map((b) => { const r = b.getBoundingClientRect();
+                  return [b.textContent, r.left, r.top, r.width, r.height]; })"""
+
+
+class CommandBarTest(PhoneTest):
+    def tap_button(self, label):
+        rects = {r[0]: r[1:] for r in self.browser.evaluate(BUTTON_RECTS)}
+        left, top, width, height = rects[label]
+        point = {"x": left + width / 2, "y": top + height / 2, "id": 0}
+        self.browser.page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+        self.browser.page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        time.sleep(0.5)
+
+    def test_the_bar_is_shown_on_a_touch_screen(self):
+        self.assertFalse(self.browser.evaluate("document.getElementById('commands').hidden"))
+
+    def test_every_button_gives_the_frame_its_key_gives(self):
+        for label, (before, key_step) in BUTTON_CASES.items():
+            with self.subTest(label):
+                self.browser.reload()
+                self.play(START + before)
+                self.play([key_step, "wait 500"])
+                by_key = self.settled_frame()
+                self.browser.reload()
+                self.play(START + before)
+                self.tap_button(label)
+                self.assertSameFrame(self.settled_frame(), by_key)
+
+    def test_every_button_sends_exactly_its_key_and_leaves_the_keys_to_the_picture(self):
+        self.play(START)
+        self.browser.evaluate("window.sent = []; document.getElementById('screen')"
+                              ".addEventListener('keydown', (e) => sent.push("
+                              "[e.key, e.code, e.ctrlKey]))")
+        for label in SENT_KEYS:
+            if label in ("Save", "Load", "Help"):
+                continue  # each opens a screen of its own; their frames are held above
+            self.tap_button(label)
+            self.assertEqual(self.browser.evaluate("document.activeElement.id"), "screen", label)
+        sent = self.browser.evaluate("sent")
+        expected = [key for label, key in SENT_KEYS.items() if label not in ("Save", "Load", "Help")]
+        self.assertEqual(sent, expected)
+
+    def test_random_relief_changes_the_relief(self):
+        self.play(START)
+        before = self.settled_frame()
+        self.tap_button("Random")
+        self.assertNotEqual(self.settled_frame()[2], before[2])
+
+    def test_quit_asks_first_and_ends_the_program_only_when_told(self):
+        self.play(START)
+        before = self.settled_frame()
+        self.tap_button("Quit")
+        self.tap_button("Go on")
+        self.assertSameFrame(self.settled_frame(), before)
+        self.assertTrue(self.browser.evaluate("document.getElementById('message').hidden"))
+        self.tap_button("Quit")
+        self.tap_button("End")
+        text = self.browser.wait_for(
+            "!document.getElementById('message').hidden && "
+            "document.getElementById('message-text').textContent")
+        self.assertEqual(text, "Vrchovar has ended.")
+
+
+class LayoutTest(PhoneTest):
+    def rect(self, selector):
+        return self.browser.evaluate(f"""(() => {{
+            const r = document.querySelector('{selector}').getBoundingClientRect();
+            return [r.left, r.top, r.right, r.bottom]; }})()""")
+
+    def assertInside(self, rect, size, what):
+        left, top, right, bottom = rect
+        self.assertTrue(left >= 0 and top >= 0 and right <= size[0] + 0.5 and
+                        bottom <= size[1] + 0.5, f"{what} at {rect} is outside {size}")
+
+    def test_the_picture_and_the_bar_fit_upright_and_on_the_side(self):
+        for size in (PORTRAIT, LANDSCAPE):
+            with self.subTest(f"{size[0]} x {size[1]}"):
+                on_phone(self.browser, size)
+                self.browser.reload()
+                self.play(START)
+                self.browser.wait_for("Module.vrchovarFrame.height === 480")
+                self.assertInside(self.rect("#screen"), size, "the picture")
+                self.assertInside(self.rect("#commands"), size, "the command bar")
+                canvas = self.rect("#screen")
+                bar = self.rect("#commands")
+                if size == PORTRAIT:
+                    self.assertAlmostEqual(canvas[2] - canvas[0], size[0], delta=1)
+                    self.assertGreaterEqual(bar[1], canvas[3] - 0.5, "the bar below the picture")
+                else:
+                    self.assertGreaterEqual(bar[0], canvas[2] - 0.5, "the bar beside the picture")
+                buttons = self.browser.evaluate(BUTTON_RECTS)
+                self.assertEqual(len(buttons), 17)
+                for label, left, top, width, height in buttons:
+                    self.assertGreaterEqual(min(width, height), 44, label)
+                    self.assertInside([left, top, left + width, top + height], size, label)
+
+    def test_the_start_up_text_is_at_least_9_css_pixels_high_upright(self):
+        # The lowercase letters of the 8 x 16 font are 7 of the cell's 16 rows high.
+        canvas = self.rect("#screen")
+        self.assertEqual(self.browser.frame()[:2], (640, 400))
+        x_height = 7 * (canvas[3] - canvas[1]) / 400
+        self.assertGreaterEqual(x_height, 9)
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@
 #include "host/frame/changed_rows.h"
 #include "host/frame/cursor_overlay.h"
 #include "host/frame/display_area.h"
+#include "host/frame/upright_text_area.h"
 #include "host/input/key_text_filter.h"
 #include "host/input/touch_gestures.h"
 #include "host/system/clocks.h"
@@ -429,14 +430,15 @@ void WebPageHost::DeliverTouch(const PageEvent& event, HostInput& input) {
   }
 }
 
-// The canvas in the largest 4:3 area of the page's area, in device pixels: a drawing buffer of
-// whole multiples of the screen, which the browser fits to the area.
+// The canvas in the largest 4:3 area of the page's area (the text screen taller on an upright
+// phone), in device pixels: a drawing buffer of whole multiples of the screen, which the browser
+// fits to the area.
 void WebPageHost::Layout() {
   area_size_ = web_page::MeasureArea();
   const double ratio = area_size_.device_pixel_ratio;
   output_width_ = static_cast<int>(area_size_.css_width * ratio);
   output_height_ = static_cast<int>(area_size_.css_height * ratio);
-  area_ = display_area::Fit(output_width_, output_height_);
+  area_ = upright_text_area::Place(output_width_, output_height_, frame_width_, frame_height_);
   if (frame_width_ == 0) return;
   const display_area::Size buffer =
       display_area::WholeFactorSize(frame_width_, frame_height_, area_);
