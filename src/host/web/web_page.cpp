@@ -57,7 +57,12 @@ EM_JS(void, ToggleFullscreenJs, (), {
 
 EM_JS(void, DownloadScreenshotJs, (), {
   if (!Module.vrchovarFrame) return;
-  Module.vrchovarScreenshots = (Module.vrchovarScreenshots || 0) + 1;
+  // The numbers go on after the highest this browser has downloaded, across visits.
+  let last = 0;
+  try { last = Number(localStorage.getItem('vrchovar-screenshots')) || 0; } catch (ignored) {}
+  Module.vrchovarScreenshots = Math.max(Module.vrchovarScreenshots || 0, last) + 1;
+  try { localStorage.setItem('vrchovar-screenshots', String(Module.vrchovarScreenshots)); }
+  catch (ignored) {}
   const name = 'vrchovar-' + String(Module.vrchovarScreenshots).padStart(4, '0') + '.png';
   Module.vrchovarFrame.toBlob((blob) => {
     const link = document.createElement('a');

@@ -30,7 +30,8 @@ void PlaceCanvas(double css_x, double css_y, double css_width, double css_height
 void PaintFrame(const uint8_t* rgba, int width, int height, int first_row, int row_count);
 
 void ToggleFullscreen();
-// Offers the kept frame as a PNG file to download, vrchovar-0001.png, vrchovar-0002.png, ...
+// Offers the kept frame as a PNG file to download, vrchovar-0001.png, vrchovar-0002.png, ...,
+// numbered on from the highest this browser has downloaded (kept in its local storage).
 void DownloadScreenshot();
 
 // The page's document title, as the window's title on the desktop.
