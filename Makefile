@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CALLER_DIR := $(or $(PWD),$(CURDIR))
 
 .PHONY: run build check test bench fuzz soak install uninstall screenshots samples deps format clean \
-	web web-serve web-bench windows windows-test
+	web web-serve web-bench web-screenshots windows windows-test
 
 # What each command needs (scripts/install-deps names the sets): building and running only the run
 # set, the test, bench and fuzz commands add their own.
@@ -72,9 +72,10 @@ dist:
 	JOBS=$(JOBS) scripts/dist
 
 bench:
-	@scripts/install-deps run bench
+	@scripts/install-deps run bench web test
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
+	$(MAKE) web
 	scripts/run-bench build/bench
 
 fuzz:
@@ -114,6 +115,11 @@ web-bench:
 	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS) --target vrchovar_redraw_timing
 	@echo "natively:" && build/bench/bench/vrchovar_redraw_timing
 	@echo "in a page:" && /usr/bin/python3 tests/web/redraw_in_page.py build/web-build
+
+# The README's picture of the page on a phone, with the command bar.
+web-screenshots: web
+	@scripts/install-deps test
+	/usr/bin/python3 scripts/page-phone-screenshot build/web docs/web-phone.png
 
 web-serve: web
 	@echo "Vrchovar in a browser: http://127.0.0.1:$(WEB_PORT)/"
