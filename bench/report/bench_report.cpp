@@ -41,6 +41,9 @@ constexpr double kCommandMegabytes = 16;
 // Whatever size a PNG declares, its import reads it a row at a time.
 constexpr double kImportBombMegabytes = 32;
 constexpr double kThumbnailBatchMicros = 2'000'000;
+// The page against the desktop's window in the same run.
+constexpr double kPageHelpOverWindow = 1.2;
+constexpr double kPageFrameOverWindow = 1.5;
 
 const char* const kSizes[] = {"640x480", "1024x768"};
 const char* const kModes[] = {"wireframe", "polygons"};
@@ -284,6 +287,45 @@ void CheckWindow(Report& report, const std::string& window_path) {
   }
 }
 
+std::optional<double> Figure(const std::vector<std::pair<std::string, double>>& figures,
+                             const std::string& name) {
+  for (const auto& [figure, value] : figures) {
+    if (figure == name) return value;
+  }
+  return std::nullopt;
+}
+
+// The page's figures (bench/page/): its idle CPU against the same target as the desktop's, its
+// help, key and drag step against the desktop window's in the same run, side by side.
+void CheckPage(Report& report, const std::string& page_path, const std::string& window_path) {
+  std::ifstream page_in(page_path);
+  const auto page = ReadFigures(page_in);
+  std::ifstream window_in(window_path);
+  const auto window = ReadFigures(window_in);
+  if (page.empty()) report.Missing("the page's figures");
+  for (const auto& [name, value] : page) {
+    if (name.rfind("IdleCpu/", 0) == 0) {
+      std::ostringstream text;
+      text.precision(2);
+      text << std::fixed << "idle CPU of the page, " << name.substr(8) << ": " << value
+           << " % of one core; target <= " << kIdlePercent << " %";
+      report.Line(value <= kIdlePercent, text.str());
+      continue;
+    }
+    const double ratio = name == "HelpOpen/640x480" ? kPageHelpOverWindow : kPageFrameOverWindow;
+    const std::optional<double> desktop = Figure(window, name);
+    if (!desktop) {
+      report.Missing(name + " in the desktop's window, beside the page's " + FormatTime(value));
+      continue;
+    }
+    std::ostringstream text;
+    text.precision(2);
+    text << std::fixed << name << " in the page: " << FormatTime(value) << ", in the window "
+         << FormatTime(*desktop) << " (" << value / *desktop << "x); target <= " << ratio << "x";
+    report.Line(value <= ratio * *desktop, text.str());
+  }
+}
+
 std::string FormatMegabytes(double megabytes) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f MB", megabytes);
@@ -392,5 +434,6 @@ int main(int argc, char** argv) {
   CheckIdle(report, argc > 2 ? argv[2] : "");
   CheckWindow(report, argc > 3 ? argv[3] : "");
   CheckCommands(report, argc > 4 ? argv[4] : "");
+  CheckPage(report, argc > 5 ? argv[5] : "", argc > 3 ? argv[3] : "");
   return 0;
 }

@@ -3,7 +3,8 @@
 // key press to the frame it causes in Edit and View mode with the key held as a hand holds it,
 // and the time from a one-pixel mouse step of a height drag to its frame. Keys and pointer go
 // through XTest, as a keyboard's and a mouse's do; the X DAMAGE extension tells when the program's
-// pixels reach the window. Prints one line per figure: "<median> <name>", times in microseconds.
+// pixels reach the window. Also the help box's opening, from "h" to its last frame. Prints one
+// line per figure: "<median> <name>", times in microseconds.
 //
 // With --large, on a display of 3840 x 2160, the window is made that size and the frame's way to
 // it is measured instead: Enter to the View screen's first frame (every row of the window new)
@@ -42,6 +43,9 @@ constexpr int kDragSteps = 15;
 constexpr auto kKeyHeld = std::chrono::milliseconds(100);
 constexpr auto kSettle = std::chrono::milliseconds(400);
 constexpr auto kTimeout = std::chrono::seconds(5);
+constexpr int kHelpOpenings = 3;
+// Longer than any pause of the help's growing box (its steps wait 1 ms each).
+constexpr auto kHelpQuiet = std::chrono::milliseconds(300);
 // The drag's vertex in Edit mode on the 640 x 480 screen: the anchor, where the relief starts.
 constexpr int kAnchorX = 599;
 constexpr int kAnchorY = 250;
@@ -319,6 +323,29 @@ double DragStep(XDisplay& display) {
   return Median(latencies);
 }
 
+// The help box's opening: from the press of "h" to the last frame of its growing box (the frame
+// after which none comes for kHelpQuiet), then a key closes it.
+double HelpOpening(XDisplay& display) {
+  std::vector<double> openings;
+  for (int opening = 0; opening < kHelpOpenings; ++opening) {
+    display.Drain(kSettle);
+    const Clock::time_point pressed = Clock::now();
+    display.Key(XK_h, true);
+    display.Key(XK_h, false);
+    Clock::time_point last = pressed;
+    while (const std::optional<Clock::time_point> shown =
+               display.WaitForDamage(Clock::now() + kHelpQuiet)) {
+      last = *shown;
+    }
+    if (last == pressed) Fail("the help showed no frame");
+    openings.push_back(Micros(last - pressed));
+    display.Key(XK_space, true);
+    display.Key(XK_space, false);
+  }
+  display.Drain(kSettle);
+  return Median(openings);
+}
+
 void Tap(XDisplay& display, KeySym key) {
   display.Key(key, true);
   display.Key(key, false);
@@ -440,6 +467,7 @@ int main(int argc, char** argv) {
     display.Focus();
     Tap(display, XK_space);
     Print(KeyToFrame(display, XK_Left, XK_Right), "KeyToFrame/640x480/edit");
+    Print(HelpOpening(display), "HelpOpen/640x480");
     Tap(display, XK_g);
     Print(DragStep(display), "DragStepInWindow/640x480/polygons");
     Tap(display, XK_g);
