@@ -84,8 +84,10 @@ def click(x, y):
 
 
 def drag(x, y, rise):
+    """Steps of 8 screen pixels, so that even on a busy machine the finger leaves its tap's circle
+    well before it would count as a long press."""
     steps = [f"move {x} {y}", "press"]
-    steps += [f"move {x} {y - min(step + 3, rise)}" for step in range(1, rise + 1, 4)]
+    steps += [f"move {x} {y - min(step + 7, rise)}" for step in range(1, rise + 1, 8)]
     return steps + ["release", "wait 300"]
 
 
