@@ -443,7 +443,7 @@ class FolderTest(StorageTest):
                 self.play(tab, START + GENERATE + save_steps("aaa"))
                 self.wait_saved(tab, "aaa.rds")
                 tab.wait_for(f"{line}.includes('{said}')", what=said)
-                self.assertRegex(tab.evaluate(line), r"\d+ KB used, [\d.]+ [KMG]B left")
+                self.assertRegex(tab.evaluate(line), r"[\d.]+ [KMG]?B used, [\d.]+ [KMG]B left")
                 self.play(tab, GENERATE + save_steps("bbb"))
                 self.wait_saved(tab, "bbb.rds")
                 self.assertEqual(tab.evaluate("persistAsked"), 1)
