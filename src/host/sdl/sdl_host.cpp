@@ -24,6 +24,7 @@
 #include "host/sdl/sdl_host_display_loss.h"
 #include "host/sdl/sdl_host_end_signals.h"
 #include "host/sdl/sdl_host_event_wait.h"
+#include "host/sdl/sdl_host_first_fit.h"
 #include "host/sdl/sdl_host_keys.h"
 #include "host/sdl/sdl_host_presenter_choice.h"
 #include "host/sdl/sdl_host_session_end.h"
@@ -65,8 +66,12 @@ uint8_t DesktopButtons() {
 
 class SdlHost final : public Host {
  public:
-  SdlHost(SDL_Window* window, std::unique_ptr<sdl_host::Presenter> presenter)
-      : window_(window), presenter_(std::move(presenter)), event_wait_(window) {}
+  SdlHost(SDL_Window* window, std::unique_ptr<sdl_host::Presenter> presenter,
+          const sdl_host::FirstWindowFit& first_fit)
+      : window_(window),
+        presenter_(std::move(presenter)),
+        event_wait_(window),
+        first_fit_(first_fit) {}
   ~SdlHost() override;
 
   void ShowFrame(const Frame& frame) override;
@@ -95,6 +100,8 @@ class SdlHost final : public Host {
   SDL_Window* window_;
   std::unique_ptr<sdl_host::Presenter> presenter_;
   sdl_host::EventWait event_wait_;
+  // Until the first window has its place inside the desktop.
+  std::optional<sdl_host::FirstWindowFit> first_fit_;
   KeyTextFilter key_filter_;
   bool fullscreen_ = false;
   int windowed_width_ = 0;
@@ -156,6 +163,7 @@ void SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
     event_wait_.Wait(static_cast<int>(std::min<uint64_t>(timeout_ms, 1000)));
   }
   while (SDL_PollEvent(&event) != 0) Handle(event, input);
+  if (first_fit_ && first_fit_->TryFit(window_, SDL_GetTicks())) first_fit_.reset();
   ButtonOutput output(*this, input);
   if (buttons_.FollowsDesktop()) buttons_.FollowDesktop(output, DesktopButtons());
   buttons_.EndOfBatch(output, SDL_GetTicks());
@@ -353,57 +361,6 @@ void SetWindowIcon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
-// The window manager's frame around the shown window: left, top, right and bottom. A window
-// manager of X announces it a moment after the window is mapped; SDL learns it from the events,
-// so they are taken in for a short while until it is known. False when there is none to know (no
-// window manager, or a system whose windows have no frame SDL can tell).
-bool FrameAround(SDL_Window* window, std::array<int, 4>& frame) {
-  constexpr int kFrameWaitSteps = 40;
-  constexpr uint32_t kFrameWaitStepMs = 5;
-  for (int step = 0; step < kFrameWaitSteps; ++step) {
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return false;
-    if (top != 0 || left != 0 || bottom != 0 || right != 0) {
-      frame = {left, top, right, bottom};
-      return true;
-    }
-    SDL_PumpEvents();
-    SDL_Delay(kFrameWaitStepMs);
-  }
-  return false;
-}
-
-// The first size leaves room for the frame: a window whose frame reaches past the usable desktop
-// is made smaller, to the largest 4:3 size that fits with its frame, and put inside it; the
-// minimum size follows where it would not let the window fit.
-void FitFrameInside(SDL_Window* window, const SDL_Rect& usable, display_area::Size minimum) {
-  std::array<int, 4> frame{};
-  if (usable.w <= 0 || usable.h <= 0 || !FrameAround(window, frame)) return;
-  const auto [left, top, right, bottom] = frame;
-  int x = 0;
-  int y = 0;
-  display_area::Size size;
-  SDL_GetWindowPosition(window, &x, &y);
-  SDL_GetWindowSize(window, &size.width, &size.height);
-  const bool inside = x - left >= usable.x && y - top >= usable.y &&
-                      x + size.width + right <= usable.x + usable.w &&
-                      y + size.height + bottom <= usable.y + usable.h;
-  if (inside) return;
-  const int room_width = usable.w - left - right;
-  const int room_height = usable.h - top - bottom;
-  const display_area::Size fitted = display_area::FitInsideFrame(size, room_width, room_height);
-  if (fitted.width < minimum.width || fitted.height < minimum.height) {
-    SDL_SetWindowMinimumSize(window, std::min(minimum.width, fitted.width),
-                             std::min(minimum.height, fitted.height));
-  }
-  SDL_SetWindowSize(window, fitted.width, fitted.height);
-  SDL_SetWindowPosition(window, usable.x + left + (room_width - fitted.width) / 2,
-                        usable.y + top + (room_height - fitted.height) / 2);
-}
-
 // An editor, not a game: the desktop compositor stays on, the screensaver may run, and frames
 // are presented without waiting for the display.
 void SetHints() {
@@ -503,9 +460,9 @@ std::unique_ptr<Host> OpenSdlHost(std::string& error) {
   sdl_host::WatchSessionEnd(window);
   sdl_host::WatchDisplayLoss(window);
   SDL_ShowWindow(window);
-  FitFrameInside(window, usable, minimum);
+  const sdl_host::FirstWindowFit first_fit(usable, minimum, SDL_GetTicks());
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableScreenSaver();
   SDL_StartTextInput();
-  return std::make_unique<SdlHost>(window, std::move(presenter));
+  return std::make_unique<SdlHost>(window, std::move(presenter), first_fit);
 }
