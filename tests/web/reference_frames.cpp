@@ -13,6 +13,7 @@
 //   snap NAME                       the frame shown now, as OUT_DIR/NAME.ppm (binary RGB)
 //   language CODE                   the run's texts in this language (cs, en), whatever its place
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -131,11 +132,17 @@ int main(int argc, char** argv) {
   for (const fs::directory_entry& entry : fs::directory_iterator(samples)) {
     fs::copy_file(entry.path(), scratch / entry.path().filename());
   }
+  // The run's own state folder, so that a relief it keeps for recovery never lands in the home
+  // of whoever runs the tests.
+  const fs::path state = scratch.string() + "-state";
+  fs::create_directories(state);
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
   const fs::path previous = fs::current_path();
   fs::current_path(scratch);
   RunVrchovar(host, {}, language);
   fs::current_path(previous);
   fs::remove_all(scratch);
+  fs::remove_all(state);
   fs::create_directories(out);
   if (shots.size() != names.size()) {
     std::fprintf(stderr, "reference frames: the run ended before its last snap\n");
