@@ -25,6 +25,7 @@ class Log final : public HostInput {
   void PointerAtPixel(int, int) override {}
   void ButtonChanged(MouseButton, bool) override {}
   void QuitRequested(int) override {}
+  void FileDropped(const std::string&) override {}
   uint8_t KeyCharacter(Key key, Modifiers modifiers) override {
     const std::optional<Keystroke> keystroke = keyboard::TranslateKey(key, modifiers);
     return keystroke ? keystroke->character : 0;

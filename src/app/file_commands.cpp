@@ -17,6 +17,7 @@
 #include "app/file_failure_reason.h"
 #include "app/window_title.h"
 #include "platform/crt.h"
+#include "platform/file_drop.h"
 #include "platform/typed_files.h"
 #include "safeguards/recovery.h"
 #include "safeguards/terminal_text.h"
@@ -125,6 +126,11 @@ void LoadRelief() {
 void LoadNamedRelief(const std::string& name) {
   FileName = name;
   LoadChosenRelief();
+}
+
+void LoadDroppedRelief() {
+  std::string name;
+  if (file_drop::Take(name)) LoadNamedRelief(name);
 }
 
 bool ReadyToQuit() {

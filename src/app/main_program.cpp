@@ -173,6 +173,8 @@ void RunMainLoop() {
     DragVertex();
     DrainKeyboard();
     TestKeys();
+    // The port's drop on the window; in View mode it waits, as the load does, for Edit mode.
+    if (!ViewMode) LoadDroppedRelief();
     RedrawIfPending();
     ShowTitle();  // the port's window title
     LastKey = 0;

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "host/host_keys.h"
@@ -89,6 +90,8 @@ class HostInput {
   virtual void ButtonChanged(MouseButton button, bool down) = 0;
   // The window was closed (exit code 0), or the host ends the run for a reason of its own.
   virtual void QuitRequested(int exit_code) = 0;
+  // A file was dropped on the window: its path, UTF-8.
+  virtual void FileDropped(const std::string& path) = 0;
   // What the emulated keyboard types for this key: the character code of its keystroke, 0 when
   // it gives none or an extended one. A host asks it to tell a key's own text from another's.
   virtual uint8_t KeyCharacter(Key key, Modifiers modifiers) = 0;

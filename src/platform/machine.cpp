@@ -50,6 +50,10 @@ class InputSink final : public HostInput {
     quit_exit_code = exit_code;
     received = true;
   }
+  void FileDropped(const std::string& path) override {
+    devices->FileDropped(path);
+    received = true;
+  }
   uint8_t KeyCharacter(Key key, Modifiers modifiers) override {
     return devices->KeyCharacter(key, modifiers);
   }

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
+#include "platform/file_drop.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -35,6 +36,7 @@ class PcDevices final : public machine::Devices {
   void PointerAtPixel(int x, int y) override { mousedrv::SetPointerPixel(x, y); }
   void ButtonChanged(MouseButton button, bool down) override { mousedrv::SetButton(button, down); }
   void QuitRequested(int exit_code) override { EndRun(exit_code); }
+  void FileDropped(const std::string& path) override { file_drop::Drop(path); }
   uint8_t KeyCharacter(Key key, Modifiers modifiers) override {
     const std::optional<Keystroke> keystroke = keyboard::TranslateKey(key, modifiers);
     return keystroke ? keystroke->character : 0;
@@ -62,6 +64,7 @@ void PowerOn(Host& host) {
   mousedrv::Reset();
   memory::Reset();
   dos::Reset();
+  file_drop::Reset();
   runtime::Reset();
   typed_files::Reset();
   recovery::StopWatching();

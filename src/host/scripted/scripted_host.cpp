@@ -61,6 +61,10 @@ ScriptedHost& ScriptedHost::Check(std::function<void()> check) {
   return Add([check = std::move(check)](HostInput&) { check(); });
 }
 
+ScriptedHost& ScriptedHost::Drop(std::string path) {
+  return Add([path = std::move(path)](HostInput& input) { input.FileDropped(path); });
+}
+
 ScriptedHost& ScriptedHost::Close() {
   return Add([](HostInput& input) { input.QuitRequested(0); });
 }

@@ -57,6 +57,7 @@ class ScriptedHost final : public Host {
   ScriptedHost& Wait(uint64_t milliseconds);
   ScriptedHost& Check(std::function<void()> check);  // runs inside the program at that time
   ScriptedHost& Close();                             // the window's close button
+  ScriptedHost& Drop(std::string path);              // a file dropped on the window
 
   // What the run showed.
   const std::deque<CapturedFrame>& Frames() const { return frames_; }

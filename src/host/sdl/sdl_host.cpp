@@ -1,6 +1,7 @@
 // The SDL2 window, the host of the real program: one resizable window whose frames keep a sharp 4:3
 // picture, keys and text turned into our keys, the pointer as a fraction of the shown area, the
-// window's own keys (F11 and Alt+Enter for fullscreen, Ctrl+F5 for a screenshot), and the clocks.
+// window's own keys (F11 and Alt+Enter for fullscreen, Ctrl+F5 for a screenshot), files dropped
+// on the window, and the clocks.
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
@@ -195,6 +196,13 @@ void SdlHost::Handle(const SDL_Event& event, HostInput& input) {
   switch (event.type) {
     case SDL_QUIT:
       input.QuitRequested(0);
+      break;
+    case SDL_DROPFILE:
+      input.FileDropped(event.drop.file);
+      SDL_free(event.drop.file);
+      break;
+    case SDL_DROPTEXT:  // text dragged from another program is no file
+      SDL_free(event.drop.file);
       break;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);

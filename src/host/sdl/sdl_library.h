@@ -23,6 +23,7 @@
   X(SDL_EnableScreenSaver)              \
   X(SDL_EventState)                     \
   X(SDL_FillRect)                       \
+  X(SDL_free)                           \
   X(SDL_FreeSurface)                    \
   X(SDL_GetCurrentDisplayMode)          \
   X(SDL_GetCurrentVideoDriver)          \
@@ -165,6 +166,7 @@ const Functions& Loaded();
 #define SDL_UpdateWindowSurfaceRects sdl_library::Loaded().SDL_UpdateWindowSurfaceRects
 #define SDL_WaitEventTimeout sdl_library::Loaded().SDL_WaitEventTimeout
 #define SDL_GetWindowWMInfo sdl_library::Loaded().SDL_GetWindowWMInfo
+#define SDL_free sdl_library::Loaded().SDL_free
 #define SDL_getenv sdl_library::Loaded().SDL_getenv
 #define SDL_GetWindowBordersSize sdl_library::Loaded().SDL_GetWindowBordersSize
 #define SDL_GetWindowPosition sdl_library::Loaded().SDL_GetWindowPosition
