@@ -8,9 +8,11 @@
 // and the seeds of the generated landscapes are set in the scripts.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,17 +35,45 @@ constexpr int kNewButtonX = 620, kNewButtonY = 397;
 // A GrowBox lasts 275 ms; this leaves room for the drawing after it.
 constexpr uint64_t kDialogSettleMs = 400;
 
+// A new, empty folder in the temporary folder, named by the prefix, the process and a random part;
+// never one that is there already, as a process id may be an earlier run's too (wine gives every
+// run one of the same few). The showcase stops when none can be made.
+fs::path NewTemporaryFolder(const std::string& prefix) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%06x", random() & 0xFFFFFFu);
+    const fs::path path =
+        fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + suffix);
+    std::error_code error;
+    if (fs::create_directory(path, error)) return path;
+  }
+  std::fprintf(stderr, "showcase: cannot make a folder in %s\n",
+               fs::temp_directory_path().string().c_str());
+  std::exit(1);
+}
+
+// Set when a temporary folder could not be removed: the showcase then fails, since a file of it
+// that the program still holds open is what keeps a folder on Windows.
+bool folder_left = false;
+
+void RemoveTemporaryFolder(const fs::path& path) {
+  std::error_code error;
+  fs::remove_all(path, error);
+  if (!error) return;
+  std::fprintf(stderr, "showcase: cannot remove %s: %s\n", path.string().c_str(),
+               error.message().c_str());
+  folder_left = true;
+}
+
 class ScratchFolder {
  public:
-  ScratchFolder() : previous_(fs::current_path()) {
-    path_ = fs::temp_directory_path() / ("vrchovar-showcase-" + std::to_string(::getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+  ScratchFolder() : path_(NewTemporaryFolder("vrchovar-showcase-")), previous_(fs::current_path()) {
     fs::current_path(path_);
   }
   ~ScratchFolder() {
     fs::current_path(previous_);
-    fs::remove_all(path_);
+    RemoveTemporaryFolder(path_);
   }
   const fs::path& path() const { return path_; }
 
@@ -226,18 +256,11 @@ bool MakeSamples(const fs::path& folder) {
 class StateFolderOfItsOwn {
  public:
   StateFolderOfItsOwn() {
-    std::error_code error;
-    const fs::path path =
-        fs::temp_directory_path() / ("vrchovar-showcase-state-" + std::to_string(::getpid()));
-    if (!fs::create_directory(path, error)) return;
-    path_ = path;
+    path_ = NewTemporaryFolder("vrchovar-showcase-state-");
     const std::u8string name = path_.u8string();
     file_system::SetUserStateFolder(std::string(name.begin(), name.end()));
   }
-  ~StateFolderOfItsOwn() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
+  ~StateFolderOfItsOwn() { RemoveTemporaryFolder(path_); }
   StateFolderOfItsOwn(const StateFolderOfItsOwn&) = delete;
   StateFolderOfItsOwn& operator=(const StateFolderOfItsOwn&) = delete;
 
@@ -258,6 +281,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::path target = fs::absolute(argv[2]);
-  const StateFolderOfItsOwn state_folder;
-  return command->second(target) ? 0 : 1;
+  bool made = false;
+  {
+    const StateFolderOfItsOwn state_folder;
+    made = command->second(target);
+  }
+  return made && !folder_left ? 0 : 1;
 }
