@@ -50,13 +50,11 @@ Relief MemoryRelief() {
   return relief;
 }
 
-// Names the program could have left beside its directory: a relief file's name, or one made from
-// it such as a save's temporary file.
-std::set<std::string> ReliefNamesIn(const std::filesystem::path& directory) {
+// The names in a directory.
+std::set<std::string> NamesIn(const std::filesystem::path& directory) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(".rds") != std::string::npos) names.insert(name);
+    names.insert(entry.path().filename().string());
   }
   return names;
 }
@@ -98,7 +96,7 @@ class FaultRun : public ::testing::Test {
   void SetUp() override {
     runtime_faults::Clear();
     WriteBytes(kOldName, old_file_);
-    parent_names_ = ReliefNamesIn(directory_.path().parent_path());
+    parent_names_ = NamesIn(directory_.parent());
   }
   void TearDown() override { runtime_faults::Clear(); }
 
@@ -132,10 +130,11 @@ class FaultRun : public ::testing::Test {
     EXPECT_EQ(exit_code, 0);
     EXPECT_EQ(ReportedLineCount(errors), 1) << errors;
     EXPECT_EQ(ReadBytes(kOldName), old_file_);
-    EXPECT_EQ(ReliefNamesIn(directory_.path().parent_path()), parent_names_);
+    EXPECT_EQ(NamesIn(directory_.parent()), parent_names_);
   }
 
-  ScratchDirectory directory_;
+  // Alone in its parent, so that anything written beside it is seen.
+  LoneScratchDirectory directory_;
   const std::vector<uint8_t> old_file_ = ImageBytes(FileRelief());
   std::set<std::string> parent_names_;
 };

@@ -34,6 +34,7 @@
 #include "state/relief.h"
 #include "support/file_dialog_run.h"
 #include "support/program_run.h"
+#include "support/scratch_directory.h"
 #include "tools/relief_rotation.h"
 #include "tools/terrain_generator.h"
 
@@ -258,21 +259,12 @@ bool EndsWithReliefExtension(std::string_view name) {
   return tail == ".rds";
 }
 
-// Names the program could have made beside the directory: a relief file's name, or one made from
-// it such as a save's temporary file. (Other dot-files come and go there: a display server's
-// locks, for one.)
-bool NameOfOurs(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name.find(".rds") != std::string::npos;
-}
-
-std::set<std::string> NamesOfOursIn(const std::filesystem::path& directory) {
+// The names in a directory.
+std::set<std::string> NamesIn(const std::filesystem::path& directory) {
   std::set<std::string> names;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    const std::string name = entry.path().filename().string();
-    if (NameOfOurs(name)) names.insert(name);
+    names.insert(entry.path().filename().string());
   }
   return names;
 }
@@ -478,14 +470,14 @@ TEST(Soak, RandomInputLosesNoFileLeavesNoStrayFileAndTurnsEveryRingToNoHeight) {
   const std::map<std::string, Bytes> fixtures = MakeFixtures(random);
   const std::vector<SoakEvent> events = MakeEvents(random, event_count);
 
-  ScratchDirectory directory;
+  const LoneScratchDirectory directory;
   ScratchStateHome state_home;
-  const std::filesystem::path parent = directory.path().parent_path();
+  const std::filesystem::path& parent = directory.parent();
   Figures figures;
   size_t next = 0;
   while (next < events.size() && !::testing::Test::HasFailure()) {
     RestoreFixtures(fixtures);
-    const std::set<std::string> parent_before = NamesOfOursIn(parent);
+    const std::set<std::string> parent_before = NamesIn(parent);
     const size_t first = next;
     const size_t end = std::min(events.size(), next + kEventsPerRun);
     SCOPED_TRACE("run " + std::to_string(figures.runs) + " from event " + std::to_string(first));
@@ -516,7 +508,7 @@ TEST(Soak, RandomInputLosesNoFileLeavesNoStrayFileAndTurnsEveryRingToNoHeight) {
     EXPECT_EQ(ReportedLineCount(errors), watch.Messages()) << errors;
     CheckDirectory(fixtures, watch.SavedImages(), figures);
     CheckRecoveryFolder(state_home.RecoveryFolder(), fixtures);
-    EXPECT_EQ(NamesOfOursIn(parent), parent_before) << "a file was written beside the directory";
+    EXPECT_EQ(NamesIn(parent), parent_before) << "a file was written beside the directory";
     // The Esc that ended the run starts the next one: there it leaves the start-up screen.
     next = std::max(delivered, first + 1);
   }

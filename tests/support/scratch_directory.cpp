@@ -36,3 +36,18 @@ ScratchDirectory::ScratchDirectory()
 ScratchDirectory::~ScratchDirectory() {
   std::filesystem::current_path(previous_);
 }
+
+LoneScratchDirectory::LoneScratchDirectory()
+    : previous_(std::filesystem::current_path()), parent_("vrchovar-test") {
+  std::error_code error;
+  if (!parent_.Made() || !std::filesystem::create_directory(parent_.path() / "work", error)) {
+    ADD_FAILURE() << "cannot make a scratch directory";
+    return;
+  }
+  path_ = parent_.path() / "work";
+  std::filesystem::current_path(path_);
+}
+
+LoneScratchDirectory::~LoneScratchDirectory() {
+  std::filesystem::current_path(previous_);
+}

@@ -35,3 +35,23 @@ class ScratchDirectory {
   std::filesystem::path previous_;
   TemporaryDirectory directory_;
 };
+
+// A scratch directory that is the working directory for the life of the object, alone in a
+// temporary directory of its own: whatever appears beside it is the program's doing, never
+// another process's file in the shared temporary directory. A test failure when it cannot be made.
+class LoneScratchDirectory {
+ public:
+  LoneScratchDirectory();
+  ~LoneScratchDirectory();
+  LoneScratchDirectory(const LoneScratchDirectory&) = delete;
+  LoneScratchDirectory& operator=(const LoneScratchDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The directory it is in, which holds nothing else.
+  const std::filesystem::path& parent() const { return parent_.path(); }
+
+ private:
+  std::filesystem::path previous_;
+  TemporaryDirectory parent_;
+  std::filesystem::path path_;
+};
