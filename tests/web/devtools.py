@@ -4,6 +4,7 @@ time limits. Every wait has a deadline; nothing sleeps for luck."""
 import base64
 import http.server
 import json
+import os
 import pathlib
 import shutil
 import subprocess
@@ -13,6 +14,9 @@ import time
 import urllib.request
 
 import websocket
+
+# Chromium will not start as root with its sandbox; any other user keeps it.
+SANDBOX_OFF_FOR_ROOT = ["--no-sandbox"] if os.geteuid() == 0 else []
 
 COMMAND_TIMEOUT = 30
 
@@ -217,7 +221,7 @@ class Browser(Tab):
         self.downloads = self.profile / "downloads"
         self.downloads.mkdir()
         self.process = subprocess.Popen(
-            [shutil.which("chromium") or "chromium", "--headless=new", "--no-sandbox",
+            [shutil.which("chromium") or "chromium", "--headless=new", *SANDBOX_OFF_FOR_ROOT,
              "--disable-gpu", "--no-first-run", "--no-default-browser-check",
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
              f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
