@@ -164,7 +164,7 @@ void SdlHost::WaitEvents(HostInput& input, uint64_t timeout_us) {
     event_wait_.Wait(static_cast<int>(std::min<uint64_t>(timeout_ms, 1000)));
   }
   while (SDL_PollEvent(&event) != 0) Handle(event, input);
-  if (first_fit_ && first_fit_->TryFit(window_, SDL_GetTicks())) first_fit_.reset();
+  if (first_fit_ && first_fit_->TryFit(window_)) first_fit_.reset();
   ButtonOutput output(*this, input);
   if (buttons_.FollowsDesktop()) buttons_.FollowDesktop(output, DesktopButtons());
   buttons_.EndOfBatch(output, SDL_GetTicks());
@@ -468,7 +468,7 @@ std::unique_ptr<Host> OpenSdlHost(std::string& error) {
   sdl_host::WatchSessionEnd(window);
   sdl_host::WatchDisplayLoss(window);
   SDL_ShowWindow(window);
-  const sdl_host::FirstWindowFit first_fit(usable, minimum, SDL_GetTicks());
+  const sdl_host::FirstWindowFit first_fit(usable, minimum);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableScreenSaver();
   SDL_StartTextInput();

@@ -4,21 +4,16 @@
 #include <algorithm>
 
 namespace sdl_host {
-namespace {
 
-// How long after the window is shown a frame is still waited for.
-constexpr uint32_t kFrameWaitMs = 2000;
-
-}  // namespace
-
-bool FirstWindowFit::TryFit(SDL_Window* window, uint32_t now_ms) {
+bool FirstWindowFit::TryFit(SDL_Window* window) {
   if (usable_.w <= 0 || usable_.h <= 0) return true;
   int top = 0;
   int left = 0;
   int bottom = 0;
   int right = 0;
   if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return true;
-  if (top == 0 && left == 0 && bottom == 0 && right == 0) return now_ms - shown_ms_ >= kFrameWaitMs;
+  // No frame yet: a busy window manager frames the window when it gets to it, however late.
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return false;
   FitInside(window, left, top, right, bottom);
   return true;
 }
