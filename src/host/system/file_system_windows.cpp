@@ -11,11 +11,15 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <aclapi.h>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <cwchar>
 #include <string_view>
+#include <vector>
 
 #include "host/system/file_system.h"
 #include "host/system/temporary_record.h"
@@ -107,6 +111,12 @@ bool IsDeviceName(const std::string& path) {
   }
   if (name.size() != 4 || name[3] < '1' || name[3] > '9') return false;
   return SameLetters(name.substr(0, 3), "COM") || SameLetters(name.substr(0, 3), "LPT");
+}
+
+// Whether a path names its drive or share: "C:\..." or "\\server\...".
+bool IsAbsolute(const std::wstring& path) {
+  if (path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') && path[1] == path[0]) return true;
+  return path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
 }
 
 // A temporary file renamed or removed leaves the record.
@@ -336,13 +346,42 @@ int PublishAs(const std::string& from, const std::string& to) {
   return 0;
 }
 
-// Two runs that save in one folder at once are left to the rename's own order here.
-int LockFolder(const std::string& /*folder*/, Handle& lock) {
+// The folder's lock is a mutex of the session named after the folder's identity (its volume and
+// index), so that every name of one folder finds one lock and no file is ever left for it; like
+// the lock of a POSIX folder it waits while another run (or another handle of this one) holds it,
+// and Windows releases it when its holder ends, the next waiter taking it. A mutex's handle is a
+// kernel handle, which fits in 32 bits.
+int LockFolder(const std::string& folder, Handle& lock) {
   lock = kNoFile;
+  BY_HANDLE_FILE_INFORMATION identity;
+  if (!IdentityOf(folder.empty() ? "." : folder, identity)) {
+    const int error = LastError();
+    return error != 0 ? error : ENOENT;
+  }
+  if ((identity.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
+  wchar_t name[64];
+  swprintf(name, sizeof name / sizeof name[0], L"Local\\Vrchovar-folder-%08lx-%08lx%08lx",
+           static_cast<unsigned long>(identity.dwVolumeSerialNumber),
+           static_cast<unsigned long>(identity.nFileIndexHigh),
+           static_cast<unsigned long>(identity.nFileIndexLow));
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
+  if (mutex == nullptr) return LastError();
+  const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    const int error = LastError();
+    CloseHandle(mutex);
+    return error != 0 ? error : EIO;
+  }
+  lock = HandleToLong(mutex);
   return 0;
 }
 
-void UnlockFolder(Handle /*lock*/) {}
+void UnlockFolder(Handle lock) {
+  if (lock == kNoFile) return;
+  HANDLE mutex = LongToHandle(lock);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+}
 
 int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
   std::wstring pattern;
@@ -402,9 +441,10 @@ std::string ProgramStateFolder() {
   return state.empty() ? state : InFolder(state, "Vrchovar");
 }
 
+// A relative %LOCALAPPDATA% would put the state in the working folder: it is ignored.
 std::string UserStateFolder() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-  return local != nullptr ? Utf8FromWide(local) : std::string();
+  return local != nullptr && IsAbsolute(local) ? Utf8FromWide(local) : std::string();
 }
 
 void SetUserStateFolder(const std::string& folder) {
@@ -412,13 +452,105 @@ void SetUserStateFolder(const std::string& folder) {
   if (WideFromUtf8(folder, wide)) _wputenv_s(L"LOCALAPPDATA", wide.c_str());
 }
 
-// %LOCALAPPDATA% is the user's own; there is no second place of the same kind.
-std::vector<std::string> FallbackStateFolders() {
-  return {};
+namespace {
+
+// The user this process runs as; empty when its token cannot be read.
+std::vector<uint8_t> UserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<uint8_t> user(size);
+  const bool known =
+      size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size) != 0;
+  CloseHandle(token);
+  if (!known) return {};
+  const PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+  std::vector<uint8_t> copy(GetLengthSid(sid));
+  if (!CopySid(static_cast<DWORD>(copy.size()), copy.data(), sid)) return {};
+  return copy;
 }
 
+// Whether an entry of a folder's access list lets someone else in: anyone but the user, the
+// system and the administrators, who may enter every folder anyway.
+bool LetsOthersIn(const ACCESS_ALLOWED_ACE& entry, PSID user) {
+  const auto sid = const_cast<DWORD*>(&entry.SidStart);
+  return !EqualSid(sid, user) && !IsWellKnownSid(sid, WinLocalSystemSid) &&
+         !IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
+}
+
+// 0 when the existing folder is the user's and lets no one else in (EACCES otherwise).
+int CheckPrivate(const std::wstring& folder, PSID user) {
+  PSID owner = nullptr;
+  PACL access = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD error = GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT,
+                                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                            &owner, nullptr, &access, nullptr, &descriptor);
+  if (error != ERROR_SUCCESS) return ErrnoOf(error);
+  // No list at all lets everyone in.
+  bool own = owner != nullptr && EqualSid(owner, user) && access != nullptr;
+  for (DWORD index = 0; own && index < access->AceCount; ++index) {
+    void* entry = nullptr;
+    if (!GetAce(access, index, &entry)) own = false;
+    const auto* header = static_cast<const ACE_HEADER*>(entry);
+    if (own && header->AceType == ACCESS_ALLOWED_ACE_TYPE &&
+        LetsOthersIn(*static_cast<const ACCESS_ALLOWED_ACE*>(entry), user)) {
+      own = false;
+    }
+  }
+  LocalFree(descriptor);
+  return own ? 0 : EACCES;
+}
+
+}  // namespace
+
+// %LOCALAPPDATA% is the user's own; the second place is a folder of the program's own in the
+// user's temporary folder, which Windows keeps per user too. A relative %TMP% or %TEMP% is
+// ignored, as a relative state folder is.
+std::vector<std::string> FallbackStateFolders() {
+  for (const wchar_t* variable : {L"TMP", L"TEMP"}) {
+    if (const wchar_t* value = _wgetenv(variable); value != nullptr && value[0] != L'\0') {
+      if (!IsAbsolute(value)) return {};
+      break;
+    }
+  }
+  wchar_t temporary[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+  if (length == 0 || length > MAX_PATH || !IsAbsolute(std::wstring(temporary, length))) return {};
+  return {InFolder(Utf8FromWide(std::wstring(temporary, length).c_str()), "Vrchovar")};
+}
+
+// A new folder gets an access list of the user alone, which its files inherit; an existing one
+// must be a folder, no link or junction, the user's own, that lets no one else in (ENOTDIR, ELOOP
+// or EACCES otherwise).
 int MakePrivateFolder(const std::string& folder) {
-  return CreateFolders(folder);
+  std::wstring wide;
+  if (!WideFromUtf8(folder, wide)) return EINVAL;
+  std::vector<uint8_t> user = UserSid();
+  if (user.empty()) return EACCES;
+  const DWORD list_size =
+      static_cast<DWORD>(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + user.size() - sizeof(DWORD));
+  std::vector<uint8_t> list(list_size);
+  const auto access = reinterpret_cast<PACL>(list.data());
+  SECURITY_DESCRIPTOR descriptor;
+  if (!InitializeAcl(access, list_size, ACL_REVISION) ||
+      !AddAccessAllowedAceEx(access, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE,
+                             FILE_ALL_ACCESS, user.data()) ||
+      !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+      !SetSecurityDescriptorDacl(&descriptor, TRUE, access, FALSE) ||
+      !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED)) {
+    return LastError();
+  }
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+  if (!CreateDirectoryW(wide.c_str(), &attributes) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    return LastError();
+  }
+  const DWORD found = GetFileAttributesW(wide.c_str());
+  if (found == INVALID_FILE_ATTRIBUTES) return LastError();
+  if ((found & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return ELOOP;
+  if ((found & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
+  return CheckPrivate(wide, user.data());
 }
 
 bool IsDiskFull(int host_error) {
