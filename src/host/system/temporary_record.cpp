@@ -23,18 +23,38 @@ std::string FullPath(const std::string& path) {
          path.substr(folder_length);
 }
 
-// The program's state folders, each made when missing; those that can hold the record.
-std::vector<std::string> Places(bool make) {
-  std::vector<std::string> places;
+// The program's state folder, then its fallbacks, best first.
+std::vector<std::string> Candidates() {
+  std::vector<std::string> candidates;
   if (const std::string state = file_system::UserStateFolder(); !state.empty()) {
-    const std::string folder = state + "/vrchovar";
-    if (!make || file_system::CreateFolders(folder) == 0) places.push_back(folder);
+    candidates.push_back(state + "/vrchovar");
   }
-  // A fallback is read only when it is the user's private folder, and made only to be written.
   for (const std::string& folder : file_system::FallbackStateFolders()) {
+    candidates.push_back(folder);
+  }
+  return candidates;
+}
+
+// Makes the place when missing; whether it can hold the record. A fallback must be the user's
+// private folder.
+bool Usable(const std::string& place, bool state_folder) {
+  return state_folder ? file_system::CreateFolders(place) == 0
+                      : file_system::MakePrivateFolder(place) == 0;
+}
+
+// The places that hold a record already: the state folder, and a fallback only when it exists and
+// is the user's private folder.
+std::vector<std::string> Places() {
+  std::vector<std::string> places;
+  const std::vector<std::string> candidates = Candidates();
+  const bool has_state = !file_system::UserStateFolder().empty();
+  for (size_t i = 0; i < candidates.size(); ++i) {
     file_system::Status status;
-    if (!make && file_system::StatusOf(folder, status) != 0) continue;
-    if (file_system::MakePrivateFolder(folder) == 0) places.push_back(folder);
+    if (i == 0 && has_state) {
+      places.push_back(candidates[i]);
+    } else if (file_system::StatusOf(candidates[i], status) == 0 && Usable(candidates[i], false)) {
+      places.push_back(candidates[i]);
+    }
   }
   return places;
 }
@@ -57,7 +77,13 @@ bool WriteLines(const std::string& record, const std::vector<std::string>& lines
 
 void Note(const std::string& path) {
   const std::string full = FullPath(path);
-  for (const std::string& place : Places(true)) {
+  // Each place is made only when the ones before it cannot hold the record, so that a fallback
+  // appears only when it is needed.
+  const std::vector<std::string> candidates = Candidates();
+  const bool has_state = !file_system::UserStateFolder().empty();
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const std::string& place = candidates[i];
+    if (!Usable(place, i == 0 && has_state)) continue;
     const file_system::FolderLock lock(place);
     std::vector<std::string> lines = ReadLines(place + kRecordName);
     lines.push_back(full);
@@ -67,7 +93,7 @@ void Note(const std::string& path) {
 
 void Forget(const std::string& path) {
   const std::string full = FullPath(path);
-  for (const std::string& place : Places(false)) {
+  for (const std::string& place : Places()) {
     const file_system::FolderLock lock(place);
     // One line goes: a name noted twice (by two runs that tried it at once) is still the other's.
     std::vector<std::string> lines = ReadLines(place + kRecordName);
@@ -81,7 +107,7 @@ void Forget(const std::string& path) {
 
 bool Noted(const std::string& path) {
   const std::string full = FullPath(path);
-  for (const std::string& place : Places(false)) {
+  for (const std::string& place : Places()) {
     const file_system::FolderLock lock(place);
     const std::vector<std::string> lines = ReadLines(place + kRecordName);
     if (std::find(lines.begin(), lines.end(), full) != lines.end()) return true;
