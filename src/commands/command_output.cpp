@@ -80,7 +80,8 @@ bool MayReplace(const std::string& output, const file_system::Status& status,
 }  // namespace
 
 bool Write(const std::string& output, std::span<const uint8_t> bytes,
-           std::span<const std::string> inputs, std::string& error) {
+           std::span<const std::string> inputs, std::string& error, whole_files::Batch* batch,
+           size_t id) {
   if (output == kStandardStream) return WriteStream(file_system::StandardOutput(), bytes, error);
   // A stream is written into whatever name leads to it (/dev/stdout, a link to a terminal): that
   // replaces nothing.
@@ -100,6 +101,7 @@ bool Write(const std::string& output, std::span<const uint8_t> bytes,
       return false;
     }
   }
+  if (batch != nullptr) return batch->Stage(target.path, bytes, id, error);
   return whole_files::Write(target.path, bytes, error);
 }
 

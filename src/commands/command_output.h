@@ -6,15 +6,20 @@
 // it is replaced.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "safeguards/whole_files.h"
+
 namespace command_output {
 
 // Writes bytes as the output; false with the reason in error, and then the output is as it was
-// (a stream may have taken part of them).
+// (a stream may have taken part of them). With a batch, a file output is only staged in it, and is
+// in its place once the batch is finished.
 bool Write(const std::string& output, std::span<const uint8_t> bytes,
-           std::span<const std::string> inputs, std::string& error);
+           std::span<const std::string> inputs, std::string& error,
+           whole_files::Batch* batch = nullptr, size_t id = 0);
 
 }  // namespace command_output

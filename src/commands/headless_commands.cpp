@@ -1,8 +1,10 @@
 // Reading and checking the inputs, the work of each command on the program's own code, and the
-// one write of each result. Errors name the file and say what is wrong with it.
+// one write of each result; the batch form's results are written together, so that one flush of
+// the disk makes them all durable. Errors name the file and say what is wrong with it.
 #include "commands/headless_commands.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -17,6 +19,7 @@
 #include "commands/thumbnail.h"
 #include "host/frame/png_images.h"
 #include "host/system/file_system.h"
+#include "safeguards/whole_files.h"
 #include "state/relief.h"
 
 namespace {
@@ -44,12 +47,17 @@ Relief ReadRelief(const std::string& path) {
   return relief;
 }
 
+std::string CannotWrite(const std::string& output, const std::string& error) {
+  return "cannot write " + Quoted(output) + ": " + error;
+}
+
+// Writes the output, or in the batch form stages it in the batch under the input's number.
 void WriteOutput(const std::string& input, const std::string& output,
-                 std::span<const uint8_t> bytes) {
+                 std::span<const uint8_t> bytes, whole_files::Batch* batch, size_t id) {
   std::string error;
   if (bytes.empty()) throw Failure{"cannot encode the picture for " + Quoted(output)};
-  if (!command_output::Write(output, bytes, std::span(&input, 1), error)) {
-    throw Failure{"cannot write " + Quoted(output) + ": " + error};
+  if (!command_output::Write(output, bytes, std::span(&input, 1), error, batch, id)) {
+    throw Failure{CannotWrite(output, error)};
   }
 }
 
@@ -116,6 +124,23 @@ void CheckOutputFolder(const Command& command) {
   }
 }
 
+// What became of each input of a run: its failure, or the notes of its work.
+struct InputResult {
+  std::string output;
+  std::optional<std::string> error;
+  std::vector<std::string> notes;
+};
+
+// Puts the batch's staged outputs in their places; an output that fails there is its input's one
+// failure.
+void FinishBatch(whole_files::Batch& batch, std::vector<InputResult>& results) {
+  for (const whole_files::Batch::Failure& failure : batch.Finish()) {
+    InputResult& result = results[failure.id];
+    result.error = CannotWrite(result.output, failure.error);
+    result.notes.clear();
+  }
+}
+
 }  // namespace
 
 CommandOutcome RunHeadlessCommand(const Command& command, const CommandProgress& progress) {
@@ -125,23 +150,38 @@ CommandOutcome RunHeadlessCommand(const Command& command, const CommandProgress&
   } catch (const Failure& failure) {
     return {1, {failure.message}, {}};
   }
+  std::optional<whole_files::Batch> batch;
+  if (!command.output_folder.empty()) batch.emplace();
+  std::vector<InputResult> results(command.inputs.size());
   std::set<std::string> outputs;
   for (size_t done = 0; done < command.inputs.size(); ++done) {
     const std::string& input = command.inputs[done];
-    const std::string output = OutputFor(command, input);
+    InputResult& result = results[done];
+    result.output = OutputFor(command, input);
     try {
-      if (!outputs.insert(output).second) {
-        throw Failure{"cannot write " + Quoted(output) + " for " + Quoted(input) +
+      if (!outputs.insert(result.output).second) {
+        throw Failure{"cannot write " + Quoted(result.output) + " for " + Quoted(input) +
                       ": an earlier input's output has that name"};
       }
-      std::vector<std::string> notes;
-      WriteOutput(input, output, Result(command, input, notes));
-      outcome.notes.insert(outcome.notes.end(), notes.begin(), notes.end());
+      if (batch && batch->Staged() == whole_files::Batch::kMostStaged) {
+        FinishBatch(*batch, results);
+      }
+      WriteOutput(input, result.output, Result(command, input, result.notes),
+                  batch ? &*batch : nullptr, done);
     } catch (const Failure& failure) {
-      outcome.exit_code = 1;
-      outcome.errors.push_back(failure.message);
+      result.error = failure.message;
+      result.notes.clear();
     }
     if (progress) progress(done + 1, command.inputs.size());
+  }
+  if (batch) FinishBatch(*batch, results);
+  for (InputResult& result : results) {
+    if (result.error) {
+      outcome.exit_code = 1;
+      outcome.errors.push_back(std::move(*result.error));
+    } else {
+      outcome.notes.insert(outcome.notes.end(), result.notes.begin(), result.notes.end());
+    }
   }
   return outcome;
 }

@@ -1,10 +1,14 @@
 // Whole files through the host's file system: Read checks the kind and size before reading, Write
-// goes through a temporary file beside the target, flushed before it replaces the target.
+// goes through a temporary file beside the target, flushed before it replaces the target; a Batch
+// flushes its temporary files with one flush of their file system before any of them replaces its
+// target. The batch's file calls go through the tests' fault seam (file_calls.h).
 #include "safeguards/whole_files.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/system/file_system.h"
+#include "safeguards/file_calls.h"
 
 namespace whole_files {
 namespace {
@@ -53,6 +57,16 @@ bool Commit(file_system::Handle handle, std::span<const uint8_t> bytes,
   return true;
 }
 
+bool RefusesFolder(const std::string& path, const file_system::Status** replaced,
+                   file_system::Status& existing, std::string& error) {
+  *replaced = file_system::StatusOf(path, existing) == 0 ? &existing : nullptr;
+  if (*replaced != nullptr && existing.kind == file_system::Kind::Directory) {
+    error = "is a folder";
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Read(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
@@ -85,16 +99,12 @@ bool Read(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
 
 bool Write(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
   file_system::Status existing;
-  const bool replaces = file_system::StatusOf(path, existing) == 0;
-  if (replaces && existing.kind == file_system::Kind::Directory) {
-    error = "is a folder";
-    return false;
-  }
+  const file_system::Status* replaced = nullptr;
+  if (RefusesFolder(path, &replaced, existing, error)) return false;
   const std::string target = file_system::ResolvedPath(path);
   file_system::Handle handle = file_system::kNoFile;
   std::string temporary;
-  if (int failure = file_system::CreateTemporaryBeside(target, replaces ? &existing : nullptr,
-                                                       handle, temporary)) {
+  if (int failure = file_system::CreateTemporaryBeside(target, replaced, handle, temporary)) {
     return Fail(failure, error);
   }
   if (!Commit(handle, bytes, temporary, target, error)) {
@@ -102,6 +112,79 @@ bool Write(const std::string& path, std::span<const uint8_t> bytes, std::string&
     return false;
   }
   return true;
+}
+
+Batch::~Batch() {
+  Discard();
+}
+
+// The file system's handle is opened before the first file of its folder is written, so that its
+// flush also reports a failed write-back of those files.
+bool Batch::Stage(const std::string& path, std::span<const uint8_t> bytes, size_t id,
+                  std::string& error) {
+  file_system::Status existing;
+  const file_system::Status* replaced = nullptr;
+  if (RefusesFolder(path, &replaced, existing, error)) return false;
+  StagedFile file{id, {}, file_system::ResolvedPath(path), {}, file_system::kNoFile};
+  file.folder = file.target.substr(0, file_system::FolderLength(file.target));
+  auto [folder, added] = folders_.try_emplace(file.folder, file_system::kNoFile);
+  if (added && file_system::OpenFileSystem(file.folder, folder->second) != 0) {
+    folder->second = file_system::kNoFile;
+  }
+  if (int failure =
+          file_calls::CreateTemporary(file.target, replaced, file.handle, file.temporary)) {
+    return Fail(failure, error);
+  }
+  int failure = file_calls::WriteAll(file.handle, bytes);
+  if (failure == 0 && folder->second == file_system::kNoFile) {
+    failure = file_calls::Flush(file.handle);
+  }
+  if (failure != 0) {
+    file_calls::Close(file.handle);
+    file_system::Remove(file.temporary);
+    return Fail(failure, error);
+  }
+  staged_.push_back(std::move(file));
+  return true;
+}
+
+std::vector<Batch::Failure> Batch::Finish() {
+  std::map<std::string, int> flushed;  // each folder's file system's flush: 0 or its error
+  for (auto& [folder, handle] : folders_) {
+    if (handle == file_system::kNoFile) continue;
+    flushed[folder] = file_system::FlushFileSystem(handle);
+    file_system::Close(handle);
+    handle = file_system::kNoFile;
+  }
+  std::vector<Failure> failures;
+  std::map<std::string, bool> renamed_in;
+  for (StagedFile& file : staged_) {
+    int failure = file_calls::Close(std::exchange(file.handle, file_system::kNoFile));
+    if (failure == 0 && flushed.contains(file.folder)) failure = flushed[file.folder];
+    if (failure == 0) failure = file_calls::Rename(file.temporary, file.target);
+    if (failure != 0) {
+      file_system::Remove(file.temporary);
+      failures.push_back({file.id, file_system::ErrorText(failure)});
+    } else {
+      renamed_in[file.folder] = true;
+    }
+  }
+  staged_.clear();
+  folders_.clear();
+  for (const auto& [folder, renamed] : renamed_in) file_system::FlushFolder(folder);
+  return failures;
+}
+
+void Batch::Discard() {
+  for (StagedFile& file : staged_) {
+    if (file.handle != file_system::kNoFile) file_calls::Close(file.handle);
+    file_system::Remove(file.temporary);
+  }
+  staged_.clear();
+  for (auto& [folder, handle] : folders_) {
+    if (handle != file_system::kNoFile) file_system::Close(handle);
+  }
+  folders_.clear();
 }
 
 }  // namespace whole_files

@@ -136,6 +136,12 @@ int ListDirectory(const std::string& folder, std::vector<std::string>& names);
 int CreateFolders(const std::string& folder);
 // Makes the folder's entries (a new or renamed name in it) durable.
 int FlushFolder(const std::string& folder);
+// A handle on the file system that holds the folder, through which FlushFileSystem makes every
+// file written to that file system since the handle was opened durable in one step: a batch of
+// files pays one flush instead of one each. ENOTSUP where the host has no such flush (Windows);
+// there each file is flushed on its own. The handle is closed by Close.
+int OpenFileSystem(const std::string& folder, Handle& handle);
+int FlushFileSystem(Handle handle);
 // Where the user's programs keep state between runs: $XDG_STATE_HOME, by default ~/.local/state
 // (%LOCALAPPDATA% on Windows); "" when neither that nor the home folder is known. A relative path
 // in either is ignored, as the XDG rules say.

@@ -350,6 +350,29 @@ int FlushFolder(const std::string& folder) {
   return error;
 }
 
+// syncfs is Linux's own; the others (the browser's file system among them) flush file by file.
+// Since Linux 5.8 it also reports a failed write-back of any file of that file system since the
+// handle was opened, so the handle is opened before the files are written.
+int OpenFileSystem(const std::string& folder, Handle& handle) {
+  handle = kNoFile;
+#ifdef __linux__
+  handle = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return handle < 0 ? errno : 0;
+#else
+  (void)folder;
+  return ENOTSUP;
+#endif
+}
+
+int FlushFileSystem(Handle handle) {
+#ifdef __linux__
+  return syncfs(handle) == 0 ? 0 : errno;
+#else
+  (void)handle;
+  return ENOTSUP;
+#endif
+}
+
 char PathSeparator() {
   return '/';
 }

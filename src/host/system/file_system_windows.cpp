@@ -423,6 +423,17 @@ int FlushFolder(const std::string& /*folder*/) {
   return 0;
 }
 
+// Flushing a whole volume needs an administrator's rights on Windows: each file is flushed on its
+// own.
+int OpenFileSystem(const std::string& /*folder*/, Handle& handle) {
+  handle = kNoFile;
+  return ENOTSUP;
+}
+
+int FlushFileSystem(Handle /*handle*/) {
+  return ENOTSUP;
+}
+
 // %LOCALAPPDATA%, the folder of the user's programs' local state.
 char PathSeparator() {
   return '\\';
