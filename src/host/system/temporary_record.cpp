@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/system/file_system.h"
@@ -66,11 +68,24 @@ std::vector<std::string> ReadLines(const std::string& record) {
   return lines;
 }
 
+// Written over its old bytes and then cut to its new length, never emptied first: a file that is
+// emptied and written again is flushed to the disk when it is closed on some file systems (ext4's
+// guard for programs that replace a file so), which cost a wait for the disk at every temporary
+// file a batch of outputs makes and renames.
 bool WriteLines(const std::string& record, const std::vector<std::string>& lines) {
-  std::ofstream file(std::filesystem::u8path(record), std::ios::trunc);
-  for (const std::string& line : lines) file << line << '\n';
-  file.flush();
-  return static_cast<bool>(file);
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  const std::filesystem::path path = std::filesystem::u8path(record);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    if (!file.is_open()) file.open(path, std::ios::out | std::ios::binary);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.flush();
+    if (!file) return false;
+  }
+  std::error_code error;
+  std::filesystem::resize_file(path, text.size(), error);
+  return !error;
 }
 
 }  // namespace
