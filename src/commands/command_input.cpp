@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "commands/command_line.h"
+#include "safeguards/whole_files.h"
 
 namespace command_input {
 namespace {
@@ -27,14 +28,7 @@ bool Source::Open(const std::string& input, std::string& error) {
   }
   file_system::Status status;
   if (int failure = file_system::StatusOf(input, status)) return Fail(failure, error);
-  if (status.kind == file_system::Kind::Directory) {
-    error = "is a folder";
-    return false;
-  }
-  if (status.kind != file_system::Kind::Regular) {
-    error = "is not a regular file";
-    return false;
-  }
+  if (!whole_files::IsRegularFile(status, error)) return false;
   if (int failure = file_system::OpenForReading(input, handle_)) return Fail(failure, error);
   owned_ = true;
   size_ = status.size;

@@ -21,15 +21,7 @@ bool Fail(int host_error, std::string& error) {
 }
 
 bool WriteStream(file_system::Handle handle, std::span<const uint8_t> bytes, std::string& error) {
-  while (!bytes.empty()) {
-    size_t count = 0;
-    if (int failure = file_system::WriteSome(handle, bytes, count)) return Fail(failure, error);
-    if (count == 0) {
-      error = "the output takes no more bytes";
-      return false;
-    }
-    bytes = bytes.subspan(count);
-  }
+  if (int failure = file_system::WriteAll(handle, bytes)) return Fail(failure, error);
   return true;
 }
 
@@ -58,14 +50,7 @@ bool KeepReplacedRelief(const std::string& output, std::span<const uint8_t> byte
 // Whether an existing file may be replaced by the output; false with the reason in error.
 bool MayReplace(const std::string& output, const file_system::Status& status,
                 std::span<const std::string> inputs, std::string& error) {
-  if (status.kind == file_system::Kind::Directory) {
-    error = "is a folder";
-    return false;
-  }
-  if (status.kind != file_system::Kind::Regular) {
-    error = "is not a regular file";
-    return false;
-  }
+  if (!whole_files::IsRegularFile(status, error)) return false;
   for (const std::string& input : inputs) {
     if (input != kStandardStream && file_system::SameFile(input, output)) {
       error = "is the input '" + input + "'";

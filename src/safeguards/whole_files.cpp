@@ -69,10 +69,7 @@ bool RefusesFolder(const std::string& path, const file_system::Status** replaced
 
 }  // namespace
 
-bool Read(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
-          std::string& error) {
-  file_system::Status status;
-  if (int failure = file_system::StatusOf(path, status)) return Fail(failure, error);
+bool IsRegularFile(const file_system::Status& status, std::string& error) {
   if (status.kind == file_system::Kind::Directory) {
     error = "is a folder";
     return false;
@@ -81,6 +78,14 @@ bool Read(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
     error = "is not a regular file";
     return false;
   }
+  return true;
+}
+
+bool Read(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
+          std::string& error) {
+  file_system::Status status;
+  if (int failure = file_system::StatusOf(path, status)) return Fail(failure, error);
+  if (!IsRegularFile(status, error)) return false;
   if (status.size > max_size) {
     error =
         "too long: " + std::to_string(status.size) + " bytes, at most " + std::to_string(max_size);

@@ -15,6 +15,10 @@
 
 namespace whole_files {
 
+// Whether a file of this status may be read or replaced whole: false for a folder ("is a folder")
+// and for anything else that is not a regular file ("is not a regular file"), the reason in error.
+bool IsRegularFile(const file_system::Status& status, std::string& error);
+
 // Reads the named regular file when it holds at most max_size bytes; otherwise false with the
 // reason in error (no file, a folder, too long, unreadable).
 bool Read(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
