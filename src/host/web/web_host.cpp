@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/frame/changed_rows.h"
 #include "host/frame/cursor_overlay.h"
 #include "host/frame/display_area.h"
+#include "host/frame/frame_copy.h"
 #include "host/frame/upright_text_area.h"
 #include "host/input/key_text_filter.h"
 #include "host/input/touch_gestures.h"
@@ -163,9 +163,9 @@ class WebPageHost final : public WebHost {
   // The buttons held as the program was told (ButtonsBit values).
   unsigned short held_buttons_ = 0;
   PageEvent last_pointer_;
-  std::vector<uint8_t> rgba_;
-  // The frame in the canvas now, as RGBA.
-  std::vector<uint8_t> painted_;
+  // The frame in the canvas now: its indices, to find the rows that change, and as RGBA.
+  FrameCopy kept_;
+  std::vector<uint32_t> rgba_;
   int frame_width_ = 0;
   int frame_height_ = 0;
   web_page::AreaSize area_size_;
@@ -198,23 +198,31 @@ WebPageHost::~WebPageHost() {
   emscripten_html5_remove_all_event_listeners();
 }
 
+// Only the frame rows that changed (the cursor's included) are converted and painted: the frame
+// is compared as colour indices, a quarter of its converted bytes.
 void WebPageHost::ShowFrame(const Frame& frame) {
-  const Palette rgba_palette = RgbaPalette(*frame.palette);
-  const Frame rgba_frame(frame.width, frame.height, frame.pixels, &rgba_palette, frame.cursor,
-                         frame.pitch);
-  const size_t row_bytes = static_cast<size_t>(frame.width) * 4;
-  rgba_.resize(row_bytes * static_cast<size_t>(frame.height));
-  ConvertShownFrame(rgba_frame, reinterpret_cast<uint32_t*>(rgba_.data()), frame.width);
   const bool new_size = frame.width != frame_width_ || frame.height != frame_height_;
   frame_width_ = frame.width;
   frame_height_ = frame.height;
-  const RowSpan changed = new_size || painted_.size() != rgba_.size()
-                              ? RowSpan{0, frame.height}
-                              : ChangedRows(painted_.data(), rgba_.data(), row_bytes, frame.height);
-  if (changed.count > 0) {
-    web_page::PaintFrame(rgba_.data(), frame.width, frame.height, changed.first, changed.count);
+  kept_.Keep(frame);
+  const Palette rgba_palette = RgbaPalette(kept_.palette());
+  const Frame rgba_frame(frame.width, frame.height, frame.pixels, &rgba_palette, frame.cursor,
+                         frame.pitch);
+  rgba_.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+  int first_changed = frame.height;
+  int end_changed = 0;
+  kept_.ForEachChangedRun([&](int first, int count) {
+    ConvertShownRows(rgba_frame, first, count,
+                     rgba_.data() + static_cast<size_t>(first) * static_cast<size_t>(frame.width),
+                     frame.width);
+    first_changed = std::min(first_changed, first);
+    end_changed = first + count;
+  });
+  kept_.ClearChanges();
+  if (end_changed > first_changed) {
+    web_page::PaintFrame(reinterpret_cast<const uint8_t*>(rgba_.data()), frame.width,
+                         frame.height, first_changed, end_changed - first_changed);
   }
-  rgba_.swap(painted_);
   if (new_size) Layout();
 }
 
