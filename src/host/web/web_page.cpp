@@ -28,13 +28,17 @@ EM_JS(void, PaintFrameJs, (const uint8_t* rgba, int width, int height, int first
                           int row_count), {
   if (!Module.vrchovarFrame) {
     Module.vrchovarFrame = document.createElement('canvas');
+    // Both contexts are asked for once: asking costs as much as a small paint.
+    Module.vrchovarFrameContext =
+        Module.vrchovarFrame.getContext('2d', {willReadFrequently: true});
+    const canvas = document.querySelector('#screen');
+    // Desynchronized: the canvas goes to the screen without the page's full paint, which
+    // measured a third less of the renderer's CPU for each frame (the blinking cursor, a key).
+    const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
     Module.vrchovarRepaint = (first = 0, count = Module.vrchovarFrame.height) => {
       const frame = Module.vrchovarFrame;
-      const canvas = document.querySelector('#screen');
-      // Desynchronized: the canvas goes to the screen without the page's full paint, which
-      // measured a third less of the renderer's CPU for each frame (the blinking cursor, a key).
-      const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
       const factor = canvas.height / frame.height;
+      // Set for every paint: a canvas given a new size forgets it.
       context.imageSmoothingEnabled = false;
       context.drawImage(frame, 0, first, frame.width, count, 0, first * factor, canvas.width,
                         count * factor);
@@ -44,8 +48,8 @@ EM_JS(void, PaintFrameJs, (const uint8_t* rgba, int width, int height, int first
   if (frame.width !== width) frame.width = width;
   if (frame.height !== height) frame.height = height;
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  frame.getContext('2d', {willReadFrequently: true}).putImageData(
-      new ImageData(pixels, width, height), 0, 0, 0, first_row, width, row_count);
+  Module.vrchovarFrameContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0,
+                                           first_row, width, row_count);
   Module.vrchovarRepaint(first_row, row_count);
 });
 
@@ -76,32 +80,41 @@ EM_JS(void, DownloadScreenshotJs, (), {
 });
 
 // A timer set while a timer's callback runs is held to at least 4 ms after a few rounds (the
-// browsers' clamp for nested timers), which would stretch every Delay of the program: the wait
-// ends instead in a message's task, from which the program's next timer is not nested. Each wait
+// browsers' clamp for nested timers), which would stretch every short Delay of the program: a wait
+// shorter than that sets its timer from a message's task, which no timer nests. A longer wait, which
+// the clamp cannot stretch, sets its timer at once and ends in the timer's own callback. Each wait
 // has its own wake, so that a late message or event never ends a later wait, nor leaves it without
 // one. A negative timeout waits for an event only.
 EM_ASYNC_JS(void, WaitForPageEventJs, (int timeout_ms), {
-  if (!Module.vrchovarResume) {
+  const kShortestUnclampedMs = 4;
+  if (!Module.vrchovarAfterMessage) {
     const channel = new MessageChannel();
     const waiting = [];
     channel.port1.onmessage = () => waiting.shift()();
-    Module.vrchovarResume = (wake) => {
-      waiting.push(wake);
+    Module.vrchovarAfterMessage = (then) => {
+      waiting.push(then);
       channel.port2.postMessage(null);
     };
   }
   await new Promise((resolve) => {
     let timer = null;
+    let ended = false;
     const wake = () => {
+      if (ended) return;
+      ended = true;
       clearTimeout(timer);
       if (Module.vrchovarWake === wake) Module.vrchovarWake = null;
       resolve();
     };
     Module.vrchovarWake = wake;
     if (timeout_ms === 0) {
-      Module.vrchovarResume(wake);
+      Module.vrchovarAfterMessage(wake);
+    } else if (timeout_ms >= kShortestUnclampedMs) {
+      timer = setTimeout(wake, timeout_ms);
     } else if (timeout_ms > 0) {
-      timer = setTimeout(() => Module.vrchovarResume(wake), timeout_ms);
+      Module.vrchovarAfterMessage(() => {
+        if (!ended) timer = setTimeout(wake, timeout_ms);
+      });
     }
   });
 });
