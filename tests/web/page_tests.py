@@ -341,31 +341,5 @@ class LanguageTest(PageTest):
         self.assertEqual(self.language_shown(), "en")
 
 
-class IdleCpuReport(PageTest):
-    """The renderer's CPU while the program waits for input: a figure for the README, printed."""
-
-    SECONDS = 4
-
-    def idle_share(self):
-        before = self.browser.renderer_cpu_seconds()
-        started = time.monotonic()
-        time.sleep(self.SECONDS)
-        used = self.browser.renderer_cpu_seconds() - before
-        return 100 * used / (time.monotonic() - started)
-
-    def test_report_idle_cpu(self):
-        # Past the page's own start: the compiler's and the collector's work.
-        self.play([AWAY, "wait 2000"])
-        startup = self.idle_share()
-        self.play(["key Space", "wait 500"])
-        main_loop = self.idle_share()
-        self.play(["text h", "wait 500"])
-        help_screen = self.idle_share()
-        print(f"\nidle CPU of the page's renderer: start-up screen {startup:.1f} %, "
-              f"main loop {main_loop:.1f} %, help {help_screen:.1f} % of a core", file=sys.stderr)
-        for share in (startup, main_loop, help_screen):
-            self.assertGreaterEqual(share, 0)
-
-
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]] + sys.argv[4:])
