@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The program in a web page, measured as the real window is (bench/window/): in headless Chromium
 with the picture at 640 x 480 CSS pixels on a screen of one device pixel each, the idle CPU of the
-page's renderer on the start-up screen, in the main loop and in the help (SECONDS each), the help
-box's opening (from "h" to the last frame of its growing box), the time from a key press to the
-frame painted into the canvas on the Edit screen, and from a one-pixel step of a height drag to
-its frame. Keys and the pointer are events on the picture, as the page's keyboard and mouse give
-them. Prints one line per figure: "<median> <name>", times in microseconds, the idle CPU in % of
-one core.
+page's renderer on the start-up screen, in the main loop and in the help (each the median of
+three windows of SECONDS), the help box's opening (from "h" to the last frame of its growing
+box), the time from a key press to the frame painted into the canvas on the Edit screen, and from
+a one-pixel step of a height drag to its frame. Keys and the pointer are events on the picture, as
+the page's keyboard and mouse give them. The page is served cross-origin isolated, so that its
+clock counts in microseconds. Prints one line per figure: "<median> <name>", times in
+microseconds, the idle CPU in % of one core.
 
     page_bench.py WEB_DIR [SECONDS]"""
 import pathlib
@@ -15,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
-from devtools import Browser  # noqa: E402
+from devtools import ISOLATED, Browser  # noqa: E402
 
 WEB_DIR = pathlib.Path(sys.argv[1])
 SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 4
@@ -51,8 +52,10 @@ window.vrchovarBench = {
     screen.dispatchEvent(new KeyboardEvent('keydown', init));
     screen.dispatchEvent(new KeyboardEvent('keyup', init));
   },
+  // The picture's place, read once: reading it costs a layout, which is not the page's own cost.
+  rect: null,
   mouse(type, x, y, buttons) {
-    const rect = document.getElementById('screen').getBoundingClientRect();
+    const rect = this.rect ||= document.getElementById('screen').getBoundingClientRect();
     document.getElementById('area').dispatchEvent(new MouseEvent(type, {
       clientX: rect.left + x + 0.5, clientY: rect.top + y + 0.5, button: 0, buttons,
       bubbles: true, cancelable: true}));
@@ -89,11 +92,17 @@ def pause(seconds):
     time.sleep(seconds)
 
 
-def idle_share(browser):
+def window_share(browser):
     before = browser.renderer_cpu_seconds()
     started = time.monotonic()
     time.sleep(SECONDS)
     return 100 * (browser.renderer_cpu_seconds() - before) / (time.monotonic() - started)
+
+
+def idle_share(browser):
+    """The median of three windows, as for the desktop program: a lone burst of the browser's own
+    work (its collector, its housekeeping) moves one window only."""
+    return statistics.median(window_share(browser) for _ in range(3))
 
 
 def measure(browser, expression):
@@ -101,7 +110,7 @@ def measure(browser, expression):
 
 
 def main():
-    browser = Browser(WEB_DIR)
+    browser = Browser(WEB_DIR, ISOLATED)
     try:
         browser.open()
         # The picture at 640 x 480 CSS pixels: the page's bar above it, one device pixel each.
@@ -109,6 +118,8 @@ def main():
         browser.page.send("Emulation.setDeviceMetricsOverride", width=640,
                           height=480 + int(bar + 0.5), deviceScaleFactor=1, mobile=False)
         browser.reload()
+        if not browser.evaluate("crossOriginIsolated"):
+            raise SystemExit("page_bench: the page is not cross-origin isolated: its clock is coarse")
         browser.evaluate(MEASURE)
         pause(2)  # past the page's own start: the compiler's and the collector's work
         idle = {"start-up screen": idle_share(browser)}

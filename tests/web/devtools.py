@@ -25,15 +25,34 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
 
+    # Headers sent with every answer, besides the usual ones.
+    extra_headers = {}
+
+    def end_headers(self):
+        for name, value in self.extra_headers.items():
+            self.send_header(name, value)
+        super().end_headers()
+
     def log_message(self, *args):
         pass
 
 
-class PageServer:
-    """Serves a folder on 127.0.0.1, on a port the system picks."""
+# A page served with these is cross-origin isolated, and its clock counts in microseconds
+# (otherwise in steps of 100 µs): the benchmarks' headers.
+ISOLATED = {"Cross-Origin-Opener-Policy": "same-origin",
+            "Cross-Origin-Embedder-Policy": "require-corp"}
 
-    def __init__(self, folder):
-        handler = lambda *args, **kwargs: QuietHandler(*args, directory=str(folder), **kwargs)
+
+class PageServer:
+    """Serves a folder on 127.0.0.1, on a port the system picks, with extra_headers."""
+
+    def __init__(self, folder, extra_headers=None):
+        headers = extra_headers or {}
+
+        class Handler(QuietHandler):
+            extra_headers = headers
+
+        handler = lambda *args, **kwargs: Handler(*args, directory=str(folder), **kwargs)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -214,9 +233,9 @@ class Tab:
 class Browser(Tab):
     """Headless Chromium on a fresh profile: its first tab, and more on demand."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, extra_headers=None):
         self.tabs = []
-        self.server = PageServer(folder)
+        self.server = PageServer(folder, extra_headers)
         self.profile = pathlib.Path(tempfile.mkdtemp(prefix="vrchovar-chromium-"))
         self.downloads = self.profile / "downloads"
         self.downloads.mkdir()
