@@ -1,7 +1,8 @@
 // The POSIX file layer with a store beside it (the page's storage): the store hears of each change
 // while the files are still as they were, a change it refuses is not made, and reads are brought
-// up to date by it first.
+// up to date by it first; of the record of temporary files it hears nothing.
 #include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 
 #include "host/system/file_store.h"
 #include "host/system/file_system.h"
+#include "host/system/temporary_record.h"
+#include "support/program_run.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -41,7 +44,9 @@ class NotingStore final : public file_store::Store {
     heard.push_back("refresh folder " + folder);
     if (on_refresh) on_refresh();
   }
-  int Closing(int) override {
+  int Closing(int handle) override {
+    // As the page's store: a file open only for reading has nothing to keep.
+    if ((fcntl(handle, F_GETFL) & O_ACCMODE) == O_RDONLY) return 0;
     heard.push_back("closing, new is " + Contents("new"));
     return refusal;
   }
@@ -139,6 +144,16 @@ TEST_F(FileStore, AStatusOrAListingSeesWhatTheStoreBroughtInFirst) {
   EXPECT_EQ(file_system::ListDirectory(".", names), 0);
   EXPECT_NE(std::find(names.begin(), names.end(), "brought.rds"), names.end());
   EXPECT_EQ(store_.heard, (std::vector<std::string>{"refresh brought.rds", "refresh folder ."}));
+}
+
+// The record of the program's temporary files speaks of files that only this machine has: no store
+// keeps it.
+TEST_F(FileStore, HearsNothingOfTheRecordOfTemporaryFiles) {
+  ScratchDirectory directory;
+  ScratchStateHome state_home;
+  temporary_record::Note("noted");
+  EXPECT_EQ(store_.heard, std::vector<std::string>{});
+  EXPECT_TRUE(temporary_record::Noted("noted"));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A second keeper of some of the host's files: the page keeps the program's folders in the
 // browser's storage, one record per file, beside the in-memory file system the program works on.
-// The POSIX file layer tells the store of each change to a file before it makes it and asks it to
-// bring a file or a folder up to date before it reads one; a change the store cannot keep fails
-// with the store's error, the file left as it was. There is no store unless a host gives one (the
+// The POSIX file layer tells the store of each change to a file before it makes it (all but those
+// of the record of the program's temporary files, file_system::WriteInPlace) and asks it to bring a
+// file or a folder up to date before it reads one; a change the store cannot keep fails with the
+// store's error, the file left as it was. There is no store unless a host gives one (the
 // desktop has none).
 #pragma once
 

@@ -107,6 +107,11 @@ int Truncate(Handle handle, uint64_t size);
 int Flush(Handle handle);
 // The handle is released even when closing reports an error.
 int Close(Handle handle);
+// Writes the bytes over the named file's from its start and cuts it to their length, making the
+// file (with the user's default permissions) when there is none. For the program's record of its
+// temporary files (temporary_record.h): no store hears of it, as it speaks of files that only this
+// machine has.
+int WriteInPlace(const std::string& path, std::span<const uint8_t> bytes);
 // Puts from in the place of to in one step, replacing the file there.
 int Replace(const std::string& from, const std::string& to);
 int Remove(const std::string& path);

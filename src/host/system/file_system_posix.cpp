@@ -268,6 +268,18 @@ int Close(Handle handle) {
   return kept;
 }
 
+// Closed by the system call itself, so that the store does not hear of it. O_NONBLOCK: a FIFO in
+// its place fails the open rather than waiting for a reader.
+int WriteInPlace(const std::string& path, std::span<const uint8_t> bytes) {
+  const Handle handle =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (handle < 0) return errno;
+  int error = WriteAll(handle, bytes);
+  if (error == 0) error = Truncate(handle, bytes.size());
+  const int closed = close(handle) == 0 ? 0 : errno;
+  return error != 0 ? error : closed;
+}
+
 int Replace(const std::string& from, const std::string& to) {
   if (file_store::Store* store = file_store::Current()) {
     if (int error = store->Replacing(from, to)) return error;

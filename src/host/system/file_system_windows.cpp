@@ -318,6 +318,18 @@ int Close(Handle handle) {
   return _close(handle) == 0 ? 0 : errno;
 }
 
+int WriteInPlace(const std::string& path, std::span<const uint8_t> bytes) {
+  std::wstring wide;
+  if (!WideFromUtf8(path, wide)) return EINVAL;
+  const Handle handle =
+      _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  if (handle < 0) return errno;
+  int error = WriteAll(handle, bytes);
+  if (error == 0) error = Truncate(handle, bytes.size());
+  const int closed = Close(handle);
+  return error != 0 ? error : closed;
+}
+
 int Replace(const std::string& from, const std::string& to) {
   std::wstring wide_from, wide_to;
   if (!WideFromUtf8(from, wide_from) || !WideFromUtf8(to, wide_to)) return EINVAL;

@@ -4,10 +4,10 @@
 #include "host/system/temporary_record.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "host/system/file_system.h"
@@ -61,31 +61,45 @@ std::vector<std::string> Places() {
   return places;
 }
 
+// The record's bytes; none when it cannot be opened. A read that fails ends them, as the end of
+// the file would.
+std::vector<uint8_t> ReadBytes(const std::string& record) {
+  std::vector<uint8_t> bytes;
+  file_system::Handle handle = file_system::kNoFile;
+  if (file_system::OpenForReading(record, handle) != 0) return bytes;
+  std::array<uint8_t, 4096> buffer;
+  size_t count = 0;
+  while (file_system::ReadSome(handle, buffer, count) == 0 && count > 0) {
+    const std::span<const uint8_t> read = std::span(buffer).first(count);
+    bytes.insert(bytes.end(), read.begin(), read.end());
+  }
+  file_system::Close(handle);
+  return bytes;
+}
+
+// Each line without its '\n'; a last line without one counts too.
 std::vector<std::string> ReadLines(const std::string& record) {
+  const std::vector<uint8_t> bytes = ReadBytes(record);
   std::vector<std::string> lines;
-  std::ifstream file(std::filesystem::u8path(record));
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  for (auto start = bytes.begin(); start != bytes.end();) {
+    const auto end = std::find(start, bytes.end(), '\n');
+    lines.emplace_back(start, end);
+    start = end == bytes.end() ? end : end + 1;
+  }
   return lines;
 }
 
-// Written over its old bytes and then cut to its new length, never emptied first: a file that is
-// emptied and written again is flushed to the disk when it is closed on some file systems (ext4's
-// guard for programs that replace a file so), which cost a wait for the disk at every temporary
-// file a batch of outputs makes and renames.
+// Written over its old bytes and then cut to its new length (WriteInPlace), never emptied first:
+// a file that is emptied and written again is flushed to the disk when it is closed on some file
+// systems (ext4's guard for programs that replace a file so), which cost a wait for the disk at
+// every temporary file a batch of outputs makes and renames.
 bool WriteLines(const std::string& record, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + '\n';
-  const std::filesystem::path path = std::filesystem::u8path(record);
-  {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    if (!file.is_open()) file.open(path, std::ios::out | std::ios::binary);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.flush();
-    if (!file) return false;
+  std::vector<uint8_t> bytes;
+  for (const std::string& line : lines) {
+    bytes.insert(bytes.end(), line.begin(), line.end());
+    bytes.push_back('\n');
   }
-  std::error_code error;
-  std::filesystem::resize_file(path, text.size(), error);
-  return !error;
+  return file_system::WriteInPlace(record, bytes) == 0;
 }
 
 }  // namespace
