@@ -33,6 +33,7 @@ TEST(StartPlace, IsTheFolderOrTheReliefFilesFolderAndName) {
   WriteFile("maps/hills.rds", ReliefFileSize);
   WriteFile("maps/UPPER.RDS", ReliefFileSize);
   WriteFile("maps/notes.txt", 10);
+  WriteFile("maps/.rds", ReliefFileSize);
   WriteFile("here.rds", ReliefFileSize);
   struct Case {
     std::string argument;
@@ -46,8 +47,10 @@ TEST(StartPlace, IsTheFolderOrTheReliefFilesFolderAndName) {
       {"maps/old/", true, "maps/old/", "", ""},
       {"maps/hills.rds", true, "maps", "hills.rds", ""},
       {"maps/UPPER.RDS", true, "maps", "UPPER.RDS", ""},
+      {"maps//hills.rds", true, "maps", "hills.rds", ""},
       {"here.rds", true, ".", "here.rds", ""},
       {"maps/notes.txt", false, "", "", "neither a folder nor a relief file (.rds)"},
+      {"maps/.rds", false, "", "", "neither a folder nor a relief file (.rds)"},
       {"maps/none.rds", false, "", "", "no such folder or file"},
   };
   for (const Case& c : cases) {

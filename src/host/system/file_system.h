@@ -137,6 +137,8 @@ class FolderLock {
 
 // The names in a folder, "." and ".." left out, in the host's order.
 int ListDirectory(const std::string& folder, std::vector<std::string>& names);
+// Makes the folder the working folder of the process.
+int SetWorkingFolder(const std::string& folder);
 // Makes the folder and the folders above it that are missing, readable by the user only.
 int CreateFolders(const std::string& folder);
 // Makes the folder's entries (a new or renamed name in it) durable.

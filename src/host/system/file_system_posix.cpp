@@ -343,6 +343,10 @@ int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
   return 0;
 }
 
+int SetWorkingFolder(const std::string& folder) {
+  return chdir(folder.c_str()) == 0 ? 0 : errno;
+}
+
 int CreateFolders(const std::string& folder) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);

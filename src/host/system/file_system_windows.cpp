@@ -4,6 +4,7 @@
 // by _commit (FlushFileBuffers), and a save replaces its target through MoveFileExW with
 // write-through. Errors come back as the errno codes of the same meaning, so that the typed files
 // give the same DOS codes as on other hosts.
+#include <direct.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
@@ -411,6 +412,12 @@ int ListDirectory(const std::string& folder, std::vector<std::string>& names) {
   const DWORD error = GetLastError();
   FindClose(search);
   return error == ERROR_NO_MORE_FILES ? 0 : ErrnoOf(error);
+}
+
+int SetWorkingFolder(const std::string& folder) {
+  std::wstring wide;
+  if (!WideFromUtf8(folder, wide)) return EINVAL;
+  return _wchdir(wide.c_str()) == 0 ? 0 : errno;
 }
 
 int CreateFolders(const std::string& folder) {

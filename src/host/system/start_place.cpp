@@ -1,57 +1,62 @@
-// Through std::filesystem, so that every host's file system gives the same answers.
+// Through the host's file layer (file_system.h), so that every host's file system gives the same
+// answers; names are UTF-8 throughout, as the layer takes them.
 #include "host/system/start_place.h"
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
+
+#include "host/system/file_system.h"
 
 namespace {
 
-// Names are UTF-8 in the program; a path made from a plain string would read it in the system's
-// narrow encoding, which on Windows is no UTF-8.
-std::filesystem::path Utf8Path(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
-std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string name = path.u8string();
-  return {name.begin(), name.end()};
-}
-
-bool IsReliefName(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
+// A name's extension starts at its last dot, never at its first character: ".rds" has none.
+bool IsReliefName(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  std::string extension = name.substr(dot);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension == ".rds";
 }
 
+bool IsSeparator(char character) {
+  return character == '/' || character == file_system::PathSeparator();
+}
+
+// The folder of a path's last name, as a name of its own: without the separators after it, unless
+// nothing but a drive is before them ("/", "C:\"); "." for a bare name.
+std::string FolderOf(const std::string& path) {
+  const size_t length = file_system::FolderLength(path);
+  if (length == 0) return ".";
+  size_t end = length;
+  while (end > 0 && IsSeparator(path[end - 1])) --end;
+  const bool root = file_system::FolderLength(path.substr(0, end)) == end;
+  return path.substr(0, root ? length : end);
+}
+
 }  // namespace
 
 bool FindStartPlace(const std::string& argument, StartPlace& place, std::string& error) {
-  const std::filesystem::path path = Utf8Path(argument);
-  std::error_code failure;
-  const std::filesystem::file_status status = std::filesystem::status(path, failure);
-  if (std::filesystem::is_directory(status)) {
-    place = {argument, {}};
-    return true;
-  }
-  if (!std::filesystem::exists(status)) {
+  file_system::Status status;
+  if (file_system::StatusOf(argument, status) != 0) {
     error = "'" + argument + "': no such folder or file";
     return false;
   }
-  if (!std::filesystem::is_regular_file(status) || !IsReliefName(path)) {
+  if (status.kind == file_system::Kind::Directory) {
+    place = {argument, {}};
+    return true;
+  }
+  const std::string name = argument.substr(file_system::FolderLength(argument));
+  if (status.kind != file_system::Kind::Regular || !IsReliefName(name)) {
     error = "'" + argument + "': neither a folder nor a relief file (.rds)";
     return false;
   }
-  const std::filesystem::path folder = path.parent_path();
-  place = {folder.empty() ? "." : Utf8(folder), Utf8(path.filename())};
+  place = {FolderOf(argument), name};
   return true;
 }
 
 bool EnterFolder(const std::string& folder, std::string& error) {
-  std::error_code failure;
-  std::filesystem::current_path(Utf8Path(folder), failure);
-  if (failure) error = "cannot enter '" + folder + "': " + failure.message();
-  return !failure;
+  const int failure = file_system::SetWorkingFolder(folder);
+  if (failure != 0) error = "cannot enter '" + folder + "': " + file_system::ErrorText(failure);
+  return failure == 0;
 }
