@@ -17,7 +17,9 @@ constexpr int kPitch = 6;  // two bytes past the width in every row, which never
 constexpr int kHeight = 24;
 
 // The index at column x of row y, rows kPitch apart.
-size_t At(int x, int y) { return static_cast<size_t>(y * kPitch + x); }
+size_t At(int x, int y) {
+  return static_cast<size_t>(y * kPitch + x);
+}
 
 using Runs = std::vector<std::pair<int, int>>;
 
@@ -66,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{{"OnlyPastTheWidth"}, {}, true, {}, false, {}},
                     Case{{"FirstRow"}, {0}, false, {}, false, {{0, 1}}},
                     Case{{"LastRow"}, {23}, false, {}, false, {{23, 1}}},
-                    Case{{"TwoApartAndTwoTogether"}, {2, 5, 6}, false, {}, false,
-                         {{2, 1}, {5, 2}}},
+                    Case{{"TwoApartAndTwoTogether"}, {2, 5, 6}, false, {}, false, {{2, 1}, {5, 2}}},
                     Case{{"CursorShown"}, {}, false, CursorAt(3), false, {{2, 16}}},
                     Case{{"CursorAtTheBottom"}, {}, false, CursorAt(20), false, {{19, 5}}},
                     Case{{"NewPalette"}, {}, false, {}, true, {{0, kHeight}}}),

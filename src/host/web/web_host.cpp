@@ -220,8 +220,8 @@ void WebPageHost::ShowFrame(const Frame& frame) {
   });
   kept_.ClearChanges();
   if (end_changed > first_changed) {
-    web_page::PaintFrame(reinterpret_cast<const uint8_t*>(rgba_.data()), frame.width,
-                         frame.height, first_changed, end_changed - first_changed);
+    web_page::PaintFrame(reinterpret_cast<const uint8_t*>(rgba_.data()), frame.width, frame.height,
+                         first_changed, end_changed - first_changed);
   }
   if (new_size) Layout();
 }
