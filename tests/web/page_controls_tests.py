@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The page's own controls in headless Chromium: they never keep the program's keys, the pointer
-over the picture gives the keys back, the system's pointer is hidden over the picture, and the
-screenshots' numbers go on across visits.
+over the picture gives the keys back, a desktop shows them all in the bar, the system's pointer is
+hidden over the picture, and the screenshots' numbers go on across visits.
 
     page_controls_tests.py WEB_DIR REFERENCE_TOOL SAMPLES_DIR [unittest arguments]
 
@@ -41,6 +41,16 @@ class PageControlsTest(PageTest):
         self.browser.evaluate("document.getElementById('open').focus()")
         self.play(["move 300 -20", "move 300 300"])  # over the page's bar, then back
         self.browser.wait_for(f"{ACTIVE} === 'screen'", what="the keys back with the program")
+
+    def test_on_a_desktop_every_control_stands_in_the_bar_in_one_row_without_a_menu(self):
+        controls = self.browser.evaluate("""[...document.querySelectorAll(
+            '#bar button, #bar select')].map((c) => [c.id, !!c.offsetParent,
+                c.getBoundingClientRect().top, c.getBoundingClientRect().bottom])""")
+        shown = [control for control in controls if control[1]]
+        self.assertEqual([control[0] for control in shown],
+                         [control[0] for control in controls if control[0] != "bar-menu-toggle"])
+        # In one row, every control overlaps every other from top to bottom.
+        self.assertLess(max(c[2] for c in shown), min(c[3] for c in shown), "one row")
 
     def test_no_system_pointer_over_the_picture(self):
         self.assertEqual(self.browser.evaluate(

@@ -205,18 +205,39 @@ SENT_KEYS = {
     "Undo": ["z", "KeyZ", True], "Redo": ["y", "KeyY", True], "Save": ["s", "KeyS", False],
     "Load": ["l", "KeyL", False],
 }
-BUTTON_RECTS = """[...document.querySelectorAll('#commands button')].filter((b) => b.offsetParent)
-    .map((b) => { const r = b.getBoundingClientRect();
-                  return [b.textContent, r.left, r.top, r.width, r.height]; })"""
+
+
+def shown_rects(selector, name):
+    """Each element of the selector that is shown now: its name, left, top, width and height."""
+    return f"""[...document.querySelectorAll('{selector}')].filter((e) => e.offsetParent)
+        .map((e) => {{ const r = e.getBoundingClientRect();
+                       return [e.{name}, r.left, r.top, r.width, r.height]; }})"""
+
+
+BUTTON_RECTS = shown_rects("#commands button", "textContent")
+# The controls of the page's bar above the picture, shown or not, and those shown now.
+TOP_BAR = "#bar button, #bar select"
+TOP_BAR_IDS = f"[...document.querySelectorAll('{TOP_BAR}')].map((c) => c.id)"
+TOP_BAR_RECTS = shown_rects(TOP_BAR, "id")
+# The document and every element a user could scroll sideways that has more to show that way.
+SIDEWAYS_SCROLLERS = """[document.scrollingElement, ...document.querySelectorAll('body *')]
+    .filter((e) => e.scrollWidth > e.clientWidth && (e === document.scrollingElement ||
+                   ['auto', 'scroll'].includes(getComputedStyle(e).overflowX)))
+    .map((e) => e.id || e.tagName)"""
+
+
+def tap(browser, x, y):
+    """A finger's tap at a point of the page."""
+    point = {"x": x, "y": y, "id": 0}
+    browser.page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+    browser.page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
 
 class CommandBarTest(PhoneTest):
     def tap_button(self, label):
         rects = {r[0]: r[1:] for r in self.browser.evaluate(BUTTON_RECTS)}
         left, top, width, height = rects[label]
-        point = {"x": left + width / 2, "y": top + height / 2, "id": 0}
-        self.browser.page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
-        self.browser.page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        tap(self.browser, left + width / 2, top + height / 2)
         time.sleep(0.5)
 
     def test_the_bar_is_shown_on_a_touch_screen(self):
@@ -269,38 +290,101 @@ class CommandBarTest(PhoneTest):
         self.assertEqual(text, "Vrchovar has ended.")
 
 
+# The page's bar above the picture as a phone shows it, whether its menu is open and the message of
+# its status line: as the page opens, with the menu open, which shows the rest (together they must
+# show every control), and with the longest kind of message, an upload's report of several files.
+# None of them may move the picture.
+MENU = "#bar-menu-toggle"
+UPLOAD_REPORT = "; ".join(f"relief-{n}.rds: not a relief file: 12 bytes, a relief has 11616, "
+                          "not copied" for n in range(1, 4))
+TOP_BAR_STATES = {
+    "as the page opens": (False, ""),
+    "its menu open": (True, ""),
+    "a long message": (False, UPLOAD_REPORT),
+}
+MENU_OPEN = f"document.querySelector('{MENU}').ariaExpanded === 'true'"
+KEYS_WITH_THE_PICTURE = "document.activeElement.id === 'screen'"
+# What closes the open menu: a tap on an element (at this fraction of its height, the picture's
+# below the menu), and what must hold once the tap has done its work.
+MENU_CLOSERS = {
+    "a button of the menu": ("#keys-toggle", 0.5, "document.getElementById('commands').hidden"),
+    "the picture": ("#screen", 0.9, "true"),
+}
+
+
 class LayoutTest(PhoneTest):
     def rect(self, selector):
         return self.browser.evaluate(f"""(() => {{
             const r = document.querySelector('{selector}').getBoundingClientRect();
             return [r.left, r.top, r.right, r.bottom]; }})()""")
 
+    def tap(self, selector, at=0.5):
+        left, top, right, bottom = self.rect(selector)
+        tap(self.browser, (left + right) / 2, top + at * (bottom - top))
+
     def assertInside(self, rect, size, what):
         left, top, right, bottom = rect
         self.assertTrue(left >= 0 and top >= 0 and right <= size[0] + 0.5 and
                         bottom <= size[1] + 0.5, f"{what} at {rect} is outside {size}")
 
-    def test_the_picture_and_the_bar_fit_upright_and_on_the_side(self):
+    def assertTargets(self, rects, size):
+        """Each control a finger's size at least, and inside the viewport."""
+        for name, left, top, width, height in rects:
+            self.assertGreaterEqual(min(width, height), 44, name)
+            self.assertInside([left, top, left + width, top + height], size, name)
+
+    def open_menu(self):
+        self.tap(MENU)
+        self.browser.wait_for(MENU_OPEN, what="the menu open")
+        self.browser.wait_for(KEYS_WITH_THE_PICTURE, what="the keys back with the program")
+
+    def test_the_picture_and_the_bars_fit_upright_and_on_the_side(self):
         for size in (PORTRAIT, LANDSCAPE):
-            with self.subTest(f"{size[0]} x {size[1]}"):
-                on_phone(self.browser, size)
+            shown = set()
+            pictures = []
+            for state, (menu_open, message) in TOP_BAR_STATES.items():
+                with self.subTest(f"{size[0]} x {size[1]}, {state}"):
+                    on_phone(self.browser, size)
+                    self.browser.reload()
+                    self.play(START)
+                    self.browser.wait_for("Module.vrchovarFrame.height === 480")
+                    if menu_open:
+                        self.open_menu()
+                    if message:
+                        self.browser.evaluate(f"showStatus({message!r}, true)")
+                    # The area is laid out at once, the picture in it at the next resize event.
+                    pictures.append([self.rect("#area"), self.rect("#screen")])
+                    self.assertEqual(pictures[-1], pictures[0], "the picture moved")
+                    self.assertInside(self.rect("#screen"), size, "the picture")
+                    self.assertInside(self.rect("#commands"), size, "the command bar")
+                    canvas = self.rect("#screen")
+                    bar = self.rect("#commands")
+                    if size == PORTRAIT:
+                        self.assertAlmostEqual(canvas[2] - canvas[0], size[0], delta=1)
+                        self.assertGreaterEqual(bar[1], canvas[3] - 0.5,
+                                                "the bar below the picture")
+                    else:
+                        self.assertGreaterEqual(bar[0], canvas[2] - 0.5,
+                                                "the bar beside the picture")
+                    buttons = self.browser.evaluate(BUTTON_RECTS)
+                    self.assertEqual(len(buttons), 17)
+                    self.assertTargets(buttons, size)
+                    top_bar = self.browser.evaluate(TOP_BAR_RECTS)
+                    self.assertTargets(top_bar, size)
+                    self.assertEqual(self.browser.evaluate(SIDEWAYS_SCROLLERS), [])
+                    shown |= {r[0] for r in top_bar}
+            with self.subTest(f"{size[0]} x {size[1]}, every control of the top bar shown"):
+                self.assertEqual(shown, set(self.browser.evaluate(TOP_BAR_IDS)))
+
+    def test_the_menu_closes_after_a_tap_on_its_buttons_or_elsewhere_which_does_its_work(self):
+        for name, (selector, at, done) in MENU_CLOSERS.items():
+            with self.subTest(name):
                 self.browser.reload()
                 self.play(START)
-                self.browser.wait_for("Module.vrchovarFrame.height === 480")
-                self.assertInside(self.rect("#screen"), size, "the picture")
-                self.assertInside(self.rect("#commands"), size, "the command bar")
-                canvas = self.rect("#screen")
-                bar = self.rect("#commands")
-                if size == PORTRAIT:
-                    self.assertAlmostEqual(canvas[2] - canvas[0], size[0], delta=1)
-                    self.assertGreaterEqual(bar[1], canvas[3] - 0.5, "the bar below the picture")
-                else:
-                    self.assertGreaterEqual(bar[0], canvas[2] - 0.5, "the bar beside the picture")
-                buttons = self.browser.evaluate(BUTTON_RECTS)
-                self.assertEqual(len(buttons), 17)
-                for label, left, top, width, height in buttons:
-                    self.assertGreaterEqual(min(width, height), 44, label)
-                    self.assertInside([left, top, left + width, top + height], size, label)
+                self.open_menu()
+                self.tap(selector, at)
+                self.browser.wait_for(f"!({MENU_OPEN}) && {done}", what="the menu closed")
+                self.browser.wait_for(KEYS_WITH_THE_PICTURE, what="the keys back with the program")
 
     def test_the_start_up_text_is_at_least_9_css_pixels_high_upright(self):
         # The lowercase letters of the 8 x 16 font are 7 of the cell's 16 rows high.
