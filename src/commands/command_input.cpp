@@ -39,6 +39,11 @@ int Source::ReadSome(std::span<uint8_t> bytes, size_t& count) {
   return file_system::ReadSome(handle_, bytes, count);
 }
 
+int Source::ReadAll(size_t max_size, std::vector<uint8_t>& bytes) {
+  return file_system::ReadAll(handle_, static_cast<size_t>(size_.value_or(max_size)), max_size,
+                              bytes);
+}
+
 bool ReadWhole(const std::string& input, size_t max_size, std::vector<uint8_t>& bytes,
                std::string& error) {
   Source source;
@@ -48,19 +53,8 @@ bool ReadWhole(const std::string& input, size_t max_size, std::vector<uint8_t>& 
             std::to_string(max_size);
     return false;
   }
-  // One byte more than allowed tells an input that is too long.
-  bytes.assign(max_size + 1, 0);
-  size_t filled = 0;
-  while (filled < bytes.size()) {
-    size_t count = 0;
-    if (int failure = source.ReadSome(std::span(bytes).subspan(filled), count)) {
-      return Fail(failure, error);
-    }
-    if (count == 0) break;
-    filled += count;
-  }
-  bytes.resize(filled);
-  if (filled > max_size) {
+  if (int failure = source.ReadAll(max_size, bytes)) return Fail(failure, error);
+  if (bytes.size() > max_size) {
     error = "too long: more than " + std::to_string(max_size) + " bytes";
     return false;
   }

@@ -30,6 +30,8 @@ class Source {
   bool Open(const std::string& input, std::string& error);
   // Up to bytes.size() bytes; count 0 at the end. 0 or the host's error code.
   int ReadSome(std::span<uint8_t> bytes, size_t& count);
+  // Every byte to the end, or max_size + 1 bytes of a longer input (file_system::ReadAll).
+  int ReadAll(size_t max_size, std::vector<uint8_t>& bytes);
   // The size of a regular file as it was opened; none for standard input.
   std::optional<uint64_t> Size() const { return size_; }
 

@@ -18,27 +18,6 @@ bool Fail(int host_error, std::string& error) {
   return false;
 }
 
-// Reads until the end of the file or until it holds more than max_size bytes. The buffer starts at
-// the size the file's status gave (one byte more, to see the end) and grows only for a file that
-// grows while it is read, so a small file costs only its own size.
-bool ReadAll(file_system::Handle handle, size_t expected_size, size_t max_size,
-             std::vector<uint8_t>& bytes, std::string& error) {
-  bytes.resize(std::min(expected_size, max_size) + 1);
-  size_t filled = 0;
-  for (;;) {
-    size_t count = 0;
-    if (int failure = file_system::ReadSome(handle, std::span(bytes).subspan(filled), count)) {
-      return Fail(failure, error);
-    }
-    if (count == 0) break;
-    filled += count;
-    if (filled > max_size) break;
-    if (filled == bytes.size()) bytes.resize(std::min(bytes.size() * 2, max_size + 1));
-  }
-  bytes.resize(filled);
-  return true;
-}
-
 bool WriteAll(file_system::Handle handle, std::span<const uint8_t> bytes, std::string& error) {
   if (int failure = file_system::WriteAll(handle, bytes)) return Fail(failure, error);
   if (int failure = file_system::Flush(handle)) return Fail(failure, error);
@@ -93,13 +72,15 @@ bool Read(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
   }
   file_system::Handle handle = file_system::kNoFile;
   if (int failure = file_system::OpenForReading(path, handle)) return Fail(failure, error);
-  const bool read = ReadAll(handle, static_cast<size_t>(status.size), max_size, bytes, error);
+  const int failure =
+      file_system::ReadAll(handle, static_cast<size_t>(status.size), max_size, bytes);
   file_system::Close(handle);
-  if (read && bytes.size() > max_size) {
+  if (failure != 0) return Fail(failure, error);
+  if (bytes.size() > max_size) {
     error = "too long";
     return false;
   }
-  return read;
+  return true;
 }
 
 bool Write(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {

@@ -47,6 +47,22 @@ std::string NewTemporaryName(const std::string& folder) {
   return name;
 }
 
+int ReadAll(Handle handle, size_t expected_size, size_t max_size, std::vector<uint8_t>& bytes) {
+  bytes.resize(std::min(expected_size, max_size) + 1);
+  size_t filled = 0;
+  int error = 0;
+  for (;;) {
+    size_t count = 0;
+    error = ReadSome(handle, std::span(bytes).subspan(filled), count);
+    if (error != 0 || count == 0) break;
+    filled += count;
+    if (filled > max_size) break;
+    if (filled == bytes.size()) bytes.resize(std::min(bytes.size() * 2, max_size + 1));
+  }
+  bytes.resize(filled);
+  return error;
+}
+
 int WriteAll(Handle handle, std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
     size_t count = 0;

@@ -98,6 +98,11 @@ Handle StandardOutput();
 // One read or write of up to bytes.size() bytes; count says how many moved (0 at the end).
 int ReadSome(Handle handle, std::span<uint8_t> bytes, size_t& count);
 int WriteSome(Handle handle, std::span<const uint8_t> bytes, size_t& count);
+// Reads through ReadSome until the end of the file or until more than max_size bytes are held, so
+// that a longer file shows as max_size + 1 bytes; bytes holds what was read, a failed read too. The
+// buffer starts at expected_size (one byte more, to see the end) and grows only for a file that
+// grows while it is read, so a small file costs only its own size.
+int ReadAll(Handle handle, size_t expected_size, size_t max_size, std::vector<uint8_t>& bytes);
 // Writes every byte, through WriteSome; a write that moves none is a full disk (ENOSPC), so that
 // a file system that stops taking bytes ends the loop.
 int WriteAll(Handle handle, std::span<const uint8_t> bytes);

@@ -4,9 +4,8 @@
 #include "host/system/temporary_record.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <span>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,9 @@ namespace temporary_record {
 namespace {
 
 constexpr const char* kRecordName = "/temporary-files";
+// The record is read from a buffer of this size, to its end however long it is.
+constexpr size_t kRecordReadStart = 4096;
+constexpr size_t kLongestRecord = std::numeric_limits<size_t>::max() - 1;
 
 // The file's full path, its folder resolved, so that one file has one line however it is named.
 std::string FullPath(const std::string& path) {
@@ -67,12 +69,7 @@ std::vector<uint8_t> ReadBytes(const std::string& record) {
   std::vector<uint8_t> bytes;
   file_system::Handle handle = file_system::kNoFile;
   if (file_system::OpenForReading(record, handle) != 0) return bytes;
-  std::array<uint8_t, 4096> buffer;
-  size_t count = 0;
-  while (file_system::ReadSome(handle, buffer, count) == 0 && count > 0) {
-    const std::span<const uint8_t> read = std::span(buffer).first(count);
-    bytes.insert(bytes.end(), read.begin(), read.end());
-  }
+  file_system::ReadAll(handle, kRecordReadStart, kLongestRecord, bytes);
   file_system::Close(handle);
   return bytes;
 }
