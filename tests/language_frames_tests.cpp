@@ -18,21 +18,12 @@
 #include "host/scripted/scripted_host.h"
 #include "state/language.h"
 #include "support/file_dialog_run.h"
+#include "support/pixel_hash.h"
 #include "support/program_run.h"
 
 namespace {
 
 using namespace file_dialog;
-
-// FNV-1a over every pixel of the frame, the cursor included.
-uint64_t HashOf(const std::vector<uint8_t>& pixels) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const uint8_t pixel : pixels) {
-    hash ^= pixel;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
 
 // The steps up to the screen, with the mouse parked away from the texts.
 using Script = std::function<void(ScriptedHost&)>;

@@ -26,6 +26,7 @@
 #include "state/globals.h"
 #include "state/relief.h"
 #include "support/graphics_screens.h"
+#include "support/pixel_hash.h"
 #include "tools/terrain_generator.h"
 
 namespace {
@@ -41,16 +42,6 @@ struct Case {
   int16_t scale;
   uint64_t hash;
 };
-
-// FNV-1a over every pixel of the screen.
-uint64_t HashOf(const std::vector<uint8_t>& pixels) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const uint8_t pixel : pixels) {
-    hash ^= pixel;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
 
 // Heights from a fixed sequence over the whole 16-bit range, so that edges reach far off screen
 // and wrap.

@@ -15,6 +15,7 @@
 #include "state/globals.h"
 #include "state/relief.h"
 #include "support/file_message_check.h"
+#include "support/pixel_hash.h"
 #include "support/program_run.h"
 #include "support/test_reliefs.h"
 
@@ -62,16 +63,6 @@ TEST(StartPlace, IsTheFolderOrTheReliefFilesFolderAndName) {
     EXPECT_EQ(place.relief, c.relief);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
-}
-
-// FNV-1a over the frame's colour indices.
-uint64_t HashOf(const std::vector<uint8_t>& pixels) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const uint8_t pixel : pixels) {
-    hash ^= pixel;
-    hash *= 1099511628211ull;
-  }
-  return hash;
 }
 
 // Rows at their own heights, so that a relief drawn from the wrong file or before the load shows.
